@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace xmlbind {
@@ -73,27 +74,43 @@ class OutputWriter {
  private:
   struct Scope {
     size_t nameStart, nameLength;  // qualified name inside names_
-    size_t namespaceCount;         // declarations in scope before this element
+    size_t namespaceCount;         // bindings in scope before this element
     bool hasChildren = false;
     bool hasText = false;
   };
+  void Reset();
   void CloseStartTag();
   void NewLine(size_t depth);
-  std::string_view PrefixFor(std::string_view namespaceUri, bool forAttribute);
-  void WriteEscaped(std::string_view value, bool attribute);
+  void CheckName(std::string_view localName, bool attribute) const;
+  bool IsBound(std::string_view prefix) const noexcept;
+  bool IsUsablePrefix(std::string_view prefix) const noexcept;
+  // Index in inScope_ of the binding to use for namespaceUri; a binding made
+  // for it is appended and isNew set (its declaration is still to be written).
+  size_t BindingFor(std::string_view namespaceUri, bool& isNew);
+  void WriteDeclaration(size_t binding);
+  // Escapes text (attribute empty) or the value of the named attribute.
+  void WriteEscaped(std::string_view value, std::string_view attribute);
+  [[noreturn]] void RefuseCharacter(char32_t c, std::string_view attribute) const;
   [[noreturn]] void Refuse(int32_t number, const std::string& description) const;
   std::string CurrentElementName() const;
 
   OutputFormatting formatting_;
-  LineEnding lineEnding_;
   OutputEncoding encoding_;
   const SerializationContext* context_;
+  std::string_view lineEnd_;
+  bool indented_ = false;
+  bool latin1_ = false;
   std::string out_;
   std::string names_;  // qualified names of the open elements
   std::vector<Scope> open_;
-  std::vector<std::pair<std::string, std::string>> inScope_;  // (prefix, uri) declared on open elements
+  // (prefix, uri) bindings in scope: "xml" first, then those declared on the
+  // open elements, outermost first.
+  std::vector<std::pair<std::string, std::string>> inScope_;
+  std::vector<std::string> attributeKeys_;  // attributes of the open start tag
+  size_t attributeCount_ = 0;
   bool startTagOpen_ = false;
   bool anyElement_ = false;
+  bool declared_ = false;
 };
 
 // Write data to fileName as a whole or not at all: the bytes go to a new file

@@ -1,0 +1,95 @@
+// What every library's ClassFactory and EnumConversions share: creation of
+// classes and collections by class id, loading documents into new objects,
+// and code-list conversions. The generated classes add typed members.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "xmlbind/Meta.hpp"
+#include "xmlbind/ObjectModel.hpp"
+
+namespace xmlbind {
+
+class SerializationContext;
+class XmlNode;
+
+// Converts code-list members to and from their XML text.
+class EnumConversionsBase {
+ public:
+  explicit EnumConversionsBase(const LibraryMeta& library) : library_(library) {}
+  virtual ~EnumConversionsBase() = default;
+
+  // The code at position value; error 9 for any other value.
+  std::string_view ToString(const CodeListMeta& list, int32_t value) const;
+  // The member whose code equals the text after whitespace rule 1; error 9
+  // when none does (the description shows the text as given).
+  int32_t FromString(const CodeListMeta& list, std::string_view text) const;
+
+  const LibraryMeta& Library() const noexcept { return library_; }
+
+ private:
+  const LibraryMeta& library_;
+};
+
+class ClassFactoryBase {
+ public:
+  explicit ClassFactoryBase(const LibraryMeta& library) : library_(library) {}
+  virtual ~ClassFactoryBase() = default;
+  ClassFactoryBase(const ClassFactoryBase&) = delete;
+  ClassFactoryBase& operator=(const ClassFactoryBase&) = delete;
+
+  // A new element object of class eCls: error 1 for 0, error 2 for a value
+  // that is no element class.
+  std::shared_ptr<XmlObjectBase> CreateClass(int32_t eCls) const;
+  // As CreateClass, then gives the object the element name.
+  std::shared_ptr<XmlObjectBase> CreateNamedClass(int32_t eCls, std::string_view elementName) const;
+  // A new collection of class eCls after its Init with the four values.
+  std::shared_ptr<CollectionObject> CreateClassCollection(int32_t eCls, std::string_view elementName,
+                                                          std::string_view elementNamespace, int32_t minOccurs,
+                                                          int32_t maxOccurs) const;
+  // No library has collections of code-list values: always error 9.
+  [[noreturn]] void CreateEnumCollection(int32_t eCls, std::string_view elementNamespace,
+                                         std::string_view elementName, int32_t minOccurs, int32_t maxOccurs) const;
+
+  // Loads a document (text, local file or an element of a parsed document)
+  // into a new object of the class whose default element name and namespace
+  // the document element has (or whose name its xsi:type gives).
+  std::shared_ptr<XmlObjectBase> FromXml(std::string_view xmlIn, SerializationContext* context = nullptr) const;
+  std::shared_ptr<XmlObjectBase> FromXmlFile(const std::string& fileName,
+                                             SerializationContext* context = nullptr) const;
+  std::shared_ptr<XmlObjectBase> FromXmlElement(const XmlNode& element,
+                                                SerializationContext* context = nullptr) const;
+
+  // The factory's converter, created on the first call and kept.
+  EnumConversionsBase& Converter() const;
+
+  const LibraryMeta& Library() const noexcept { return library_; }
+
+ protected:
+  virtual std::shared_ptr<EnumConversionsBase> MakeConverter() const = 0;
+  mutable std::shared_ptr<EnumConversionsBase> converter_;
+
+ private:
+  const LibraryMeta& library_;
+};
+
+// Registers a library's namespace prefixes with the thread's default context
+// and sets its ContextFlag to False.
+void ConfigureDefaultContext(const LibraryMeta& library);
+
+// The thread's factory of a library: made on the first call on the thread;
+// kept only once the thread's default context is configured.
+template <class Factory>
+std::shared_ptr<Factory> ThreadClassFactory(std::shared_ptr<Factory>& slot, const LibraryMeta& library) {
+  if (!slot) {
+    auto factory = std::make_shared<Factory>();
+    ConfigureDefaultContext(library);
+    slot = std::move(factory);
+  }
+  return slot;
+}
+
+}  // namespace xmlbind

@@ -1,0 +1,44 @@
+#include "Internal.hpp"
+
+#include "xmlbind/Text.hpp"
+
+namespace xmlbind::detail {
+
+bool EqualsIgnoreCase(std::string_view a, std::string_view b) noexcept {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    char x = a[i], y = b[i];
+    if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
+    if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
+    if (x != y) return false;
+  }
+  return true;
+}
+
+std::string MemberName(const ClassMeta& meta, int32_t entry) {
+  for (int32_t i = 0; i < meta.memberCount; ++i) {
+    const MemberSpec& m = meta.members[i];
+    if (m.entry == entry && m.kind != MemberKind::Flag) return m.name;
+  }
+  return meta.entries[entry - 1].property;
+}
+
+std::string Quote(std::string_view value) {
+  constexpr size_t kShown = 64;
+  std::string out = "'";
+  if (IsValidUtf8(value)) {
+    size_t pos = 0, count = 0;
+    while (pos < value.size() && count < kShown) {
+      DecodeUtf8(value, pos);
+      ++count;
+    }
+    out.append(value.substr(0, pos));
+    if (pos < value.size()) out.append("...");
+  } else {
+    out.append("(not UTF-8)");
+  }
+  out.push_back('\'');
+  return out;
+}
+
+}  // namespace xmlbind::detail

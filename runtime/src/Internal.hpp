@@ -1,0 +1,34 @@
+// Small helpers shared by the runtime's sources.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "xmlbind/Meta.hpp"
+
+namespace xmlbind::detail {
+
+inline constexpr std::string_view kXsiNamespace = "http://www.w3.org/2001/XMLSchema-instance";
+
+inline bool IsAttribute(EntryKind kind) noexcept {
+  return kind == EntryKind::SimpleAttribute || kind == EntryKind::EnumAttribute;
+}
+
+inline bool IsSet(const char* text) noexcept { return text != nullptr && *text != '\0'; }
+
+inline bool HasFacet(const EntrySpec& e) noexcept {
+  return IsSet(e.pattern) || e.minLength >= 0 || e.maxLength >= 0 || e.length >= 0 || IsSet(e.minInclusive) ||
+         IsSet(e.maxInclusive);
+}
+
+// ASCII letters compared without regard to case; member and method names are
+// ASCII.
+bool EqualsIgnoreCase(std::string_view a, std::string_view b) noexcept;
+
+// The public name of the member that holds entry's value.
+std::string MemberName(const ClassMeta& meta, int32_t entry);
+
+// A value for an error text: quoted, cut after 64 characters.
+std::string Quote(std::string_view value);
+
+}  // namespace xmlbind::detail

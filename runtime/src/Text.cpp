@@ -1,0 +1,207 @@
+#include "xmlbind/Text.hpp"
+
+#include <libxml/globals.h>
+#include <libxml/xmlerror.h>
+#include <libxml/xmlregexp.h>
+
+#include <cstring>
+
+#include "xmlbind/Error.hpp"
+
+namespace xmlbind {
+
+namespace {
+
+inline bool IsContinuation(unsigned char b) noexcept { return (b & 0xC0u) == 0x80u; }
+
+// Length of the well-formed UTF-8 sequence at text[pos] (1 to 4), or 0 when
+// the bytes there are not one. The code point goes to cp.
+inline size_t CheckedSequence(std::string_view text, size_t pos, char32_t& cp) noexcept {
+  const auto* p = reinterpret_cast<const unsigned char*>(text.data()) + pos;
+  const size_t left = text.size() - pos;
+  const unsigned char b0 = p[0];
+  if (b0 < 0x80u) {
+    cp = b0;
+    return 1;
+  }
+  if (b0 < 0xC2u) return 0;  // stray continuation byte or overlong two-byte form
+  if (b0 < 0xE0u) {
+    if (left < 2 || !IsContinuation(p[1])) return 0;
+    cp = (char32_t(b0 & 0x1Fu) << 6) | (p[1] & 0x3Fu);
+    return 2;
+  }
+  if (b0 < 0xF0u) {
+    if (left < 3) return 0;
+    const unsigned char b1 = p[1];
+    // E0 needs A0..BF (no overlong forms), ED needs 80..9F (no surrogates).
+    const unsigned char lo = b0 == 0xE0u ? 0xA0u : 0x80u;
+    const unsigned char hi = b0 == 0xEDu ? 0x9Fu : 0xBFu;
+    if (b1 < lo || b1 > hi || !IsContinuation(p[2])) return 0;
+    cp = (char32_t(b0 & 0x0Fu) << 12) | (char32_t(b1 & 0x3Fu) << 6) | (p[2] & 0x3Fu);
+    return 3;
+  }
+  if (b0 < 0xF5u) {
+    if (left < 4) return 0;
+    const unsigned char b1 = p[1];
+    // F0 needs 90..BF (no overlong forms), F4 needs 80..8F (nothing past U+10FFFF).
+    const unsigned char lo = b0 == 0xF0u ? 0x90u : 0x80u;
+    const unsigned char hi = b0 == 0xF4u ? 0x8Fu : 0xBFu;
+    if (b1 < lo || b1 > hi || !IsContinuation(p[2]) || !IsContinuation(p[3])) return 0;
+    cp = (char32_t(b0 & 0x07u) << 18) | (char32_t(b1 & 0x3Fu) << 12) | (char32_t(p[2] & 0x3Fu) << 6) |
+         (p[3] & 0x3Fu);
+    return 4;
+  }
+  return 0;
+}
+
+inline bool IsSpaceByte(char c) noexcept { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+// Keeps libxml2 from printing the errors of a pattern that does not compile:
+// the failure is raised as an Error instead. The previous handler of this
+// thread is put back on leaving.
+class QuietLibxmlErrors {
+ public:
+  QuietLibxmlErrors() noexcept : savedHandler_(xmlStructuredError), savedContext_(xmlStructuredErrorContext) {
+    xmlSetStructuredErrorFunc(nullptr, &Ignore);
+  }
+  ~QuietLibxmlErrors() { xmlSetStructuredErrorFunc(savedContext_, savedHandler_); }
+  QuietLibxmlErrors(const QuietLibxmlErrors&) = delete;
+  QuietLibxmlErrors& operator=(const QuietLibxmlErrors&) = delete;
+
+ private:
+  static void Ignore(void*, xmlErrorPtr) {}
+  xmlStructuredErrorFunc savedHandler_;
+  void* savedContext_;
+};
+
+}  // namespace
+
+bool IsValidUtf8(std::string_view text) noexcept {
+  const size_t n = text.size();
+  size_t i = 0;
+  while (i < n) {
+    // Skip ASCII eight bytes at a time.
+    while (i + 8 <= n) {
+      uint64_t block;
+      std::memcpy(&block, text.data() + i, 8);
+      if (block & 0x8080808080808080ull) break;
+      i += 8;
+    }
+    if (i >= n) break;
+    if (static_cast<unsigned char>(text[i]) < 0x80u) {
+      ++i;
+      continue;
+    }
+    char32_t cp;
+    const size_t len = CheckedSequence(text, i, cp);
+    if (len == 0) return false;
+    i += len;
+  }
+  return true;
+}
+
+size_t CountCodePoints(std::string_view text) noexcept {
+  size_t count = 0;
+  for (char c : text) count += !IsContinuation(static_cast<unsigned char>(c));
+  return count;
+}
+
+bool IsXmlChar(char32_t c) noexcept {
+  if (c >= 0x20u) return c <= 0xD7FFu || (c >= 0xE000u && c <= 0xFFFDu) || (c >= 0x10000u && c <= 0x10FFFFu);
+  return c == 0x9u || c == 0xAu || c == 0xDu;
+}
+
+char32_t DecodeUtf8(std::string_view text, size_t& pos) noexcept {
+  if (pos >= text.size()) return 0;
+  char32_t cp;
+  const size_t len = CheckedSequence(text, pos, cp);
+  if (len == 0) {
+    // Not well-formed: step over one byte so that a caller's loop still ends.
+    ++pos;
+    return 0xFFFDu;
+  }
+  pos += len;
+  return cp;
+}
+
+void AppendUtf8(std::string& out, char32_t c) {
+  if (c > 0x10FFFFu || (c >= 0xD800u && c <= 0xDFFFu)) c = 0xFFFDu;  // keep the output well-formed
+  if (c < 0x80u) {
+    out.push_back(static_cast<char>(c));
+  } else if (c < 0x800u) {
+    const char bytes[2] = {static_cast<char>(0xC0u | (c >> 6)), static_cast<char>(0x80u | (c & 0x3Fu))};
+    out.append(bytes, 2);
+  } else if (c < 0x10000u) {
+    const char bytes[3] = {static_cast<char>(0xE0u | (c >> 12)), static_cast<char>(0x80u | ((c >> 6) & 0x3Fu)),
+                           static_cast<char>(0x80u | (c & 0x3Fu))};
+    out.append(bytes, 3);
+  } else {
+    const char bytes[4] = {static_cast<char>(0xF0u | (c >> 18)), static_cast<char>(0x80u | ((c >> 12) & 0x3Fu)),
+                           static_cast<char>(0x80u | ((c >> 6) & 0x3Fu)), static_cast<char>(0x80u | (c & 0x3Fu))};
+    out.append(bytes, 4);
+  }
+}
+
+std::string NormaliseRule1(std::string_view text) { return std::string(text); }
+
+std::string NormaliseRule2(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  bool pendingSpace = false;
+  for (char c : text) {
+    if (IsSpaceByte(c)) {
+      pendingSpace = !out.empty();
+    } else {
+      if (pendingSpace) out.push_back(' ');
+      pendingSpace = false;
+      out.push_back(c);
+    }
+  }
+  return out;
+}
+
+std::string Normalise(std::string_view text, int32_t rule) {
+  return rule == 2 ? NormaliseRule2(text) : NormaliseRule1(text);
+}
+
+std::string_view TrimXmlSpace(std::string_view text) noexcept {
+  size_t begin = 0, end = text.size();
+  while (begin < end && IsSpaceByte(text[begin])) ++begin;
+  while (end > begin && IsSpaceByte(text[end - 1])) --end;
+  return text.substr(begin, end - begin);
+}
+
+bool IsXmlSpace(std::string_view text) noexcept {
+  for (char c : text)
+    if (!IsSpaceByte(c)) return false;
+  return true;
+}
+
+Pattern::Pattern(std::string_view expression) : expression_(expression), compiled_(nullptr) {
+  if (expression_.find('\0') == std::string::npos) {
+    QuietLibxmlErrors quiet;
+    compiled_ = xmlRegexpCompile(reinterpret_cast<const xmlChar*>(expression_.c_str()));
+  }
+  if (compiled_ == nullptr)
+    throw Error(errc::InvalidPattern, "Pattern", "The pattern '" + expression_ + "' does not compile");
+}
+
+Pattern::~Pattern() { xmlRegFreeRegexp(static_cast<xmlRegexpPtr>(compiled_)); }
+
+bool Pattern::Matches(std::string_view text) const {
+  // libxml2 takes a NUL-terminated string; a value holding NUL is never XML
+  // text, so it never matches.
+  if (text.find('\0') != std::string_view::npos) return false;
+  const auto exec = [this](const char* s) {
+    return xmlRegexpExec(static_cast<xmlRegexpPtr>(compiled_), reinterpret_cast<const xmlChar*>(s)) == 1;
+  };
+  char small[256];
+  if (text.size() < sizeof small) {
+    std::memcpy(small, text.data(), text.size());
+    small[text.size()] = '\0';
+    return exec(small);
+  }
+  return exec(std::string(text).c_str());
+}
+
+}  // namespace xmlbind
