@@ -10,7 +10,7 @@
 //   externalSubset or resolveEntity callback, and XML_PARSE_DTDLOAD,
 //   XML_PARSE_NOENT and XML_PARSE_DTDATTR stay off, XML_PARSE_NONET on;
 // - libxml2's limits (depth, name length, attribute value, comment, CDATA)
-//   stay on; text content, which libxml2 hands over in pieces, is limited
+//   stay on; text content, which libxml2 hands over in chunks, is limited
 //   here to the same size libxml2's own tree builder allows.
 #include "xmlbind/Document.hpp"
 
@@ -115,7 +115,7 @@ struct XmlDocument::Arena {
 namespace {
 
 // libxml2's own tree builder refuses a text node longer than this unless
-// XML_PARSE_HUGE is given; text arrives here in pieces, so the same limit is
+// XML_PARSE_HUGE is given; text arrives here in chunks, so the same limit is
 // applied while merging them.
 constexpr size_t kMaxTextLength = XML_MAX_TEXT_LENGTH;
 
@@ -287,7 +287,7 @@ struct DocumentBuilder {
       return;
     }
     node->line_ = Line();
-    // Attributes defaulted from the DTD come last; they are not part of the
+    // Attributes defaulted from the DTD come last; they do not belong to the
     // document as written, and DTD defaults are not applied.
     int count = nbAttributes - nbDefaulted;
     XmlAttribute* last = nullptr;
@@ -629,6 +629,12 @@ bool XmlDocument::Parse(const char* data, size_t size, bool forceUtf8) {
   xmlParseDocument(ctxt);
 
   bool ok = !builder.failed_ && ctxt->wellFormed && builder.root_ != nullptr;
+  // libxml2 ends the document at a NUL character after the document element
+  // without a word, dropping whatever follows; such a document is refused.
+  if (ok && ctxt->input != nullptr && ctxt->input->cur < ctxt->input->end) {
+    builder.Fail(LinePrefix(ctxt->input->line) + "Char 0x0 out of allowed range");
+    ok = false;
+  }
   if (!ok) {
     if (builder.failed_) {
       reason_ = std::move(builder.reason_);

@@ -134,7 +134,7 @@ TEST(DocumentTree, BuildsElementsAttributesAndLeafNodes) {
   std::vector<const XmlNode*> parts = Children(child);
   ASSERT_EQ(parts.size(), 3u);
   EXPECT_EQ(parts[0]->nodeType(), NODE_TEXT);
-  EXPECT_EQ(parts[0]->nodeValue(), "one & two");  // three pieces from the parser, one node
+  EXPECT_EQ(parts[0]->nodeValue(), "one & two");  // three chunks from the parser, one node
   EXPECT_EQ(parts[1]->nodeType(), NODE_CDATA_SECTION);
   EXPECT_EQ(parts[1]->nodeValue(), "<raw> &amp;");
   EXPECT_EQ(parts[2]->nodeValue(), "AB");
@@ -167,7 +167,7 @@ TEST(DocumentTree, TextConcatenatesDescendantsInDocumentOrder) {
 
 TEST(DocumentTree, MergesLongTextIntoOneNode) {
   // Long text, with and without non-ASCII characters, reaches the builder in
-  // many pieces; char references and predefined entities split it further.
+  // many chunks; char references and predefined entities split it further.
   std::string ascii(100000, 'x');
   std::string accented;
   for (int i = 0; i < 30000; ++i) accented += "\xC3\xA9";
@@ -257,8 +257,11 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"OverlongUtf8", "<r>\xC0\xAF</r>", "Input is not proper UTF-8"},
         FailureCase{"Latin1Byte", "<r a='\xE9'/>", "Input is not proper UTF-8"},
         FailureCase{"Surrogate", "<r>\xED\xA0\x80</r>", "Char 0xD800 out of allowed range"},
+        // libxml2 would stop at the NUL and drop the rest without a word.
+        FailureCase{"NulAfterDocumentElement", std::string("<r>x</r>\n\0<more/>", 18), "Line 2: Char 0x0 out of allowed range"},
+        FailureCase{"NulAtTheEnd", std::string("<r>x</r>\0", 9), "Char 0x0 out of allowed range"},
         FailureCase{"Utf16BomInText", std::string("\xFF\xFE<\0r\0/\0>\0", 10), "Start tag expected"},
-        // libxml2's size limits stay on; text, which arrives in pieces, has
+        // libxml2's size limits stay on; text, which arrives in chunks, has
         // the same limit as libxml2's own tree builder.
         FailureCase{"HugeText", "<r>" + std::string(XML_MAX_TEXT_LENGTH + 1, 'a') + "</r>", "Text content too long"},
         FailureCase{"HugeAttribute", "<r a='" + std::string(XML_MAX_TEXT_LENGTH + 1, 'a') + "'/>",
@@ -497,6 +500,8 @@ TEST(DocumentEncoding, LoadBytesRefusesBadEncodings) {
       {"<?xml version='1.0' encoding='no-such-encoding'?><r/>", "Unsupported encoding no-such-encoding"},
       {"<r>\xE9</r>", "Input is not proper UTF-8"},
       {"<?xml version='1.0' encoding='UTF-8'?><r>\xFF</r>", "Input is not proper UTF-8"},
+      {std::string("<?xml version='1.0' encoding='ISO-8859-1'?><r/>\0<x/>", 51), "Char 0x0 out of allowed range"},
+      {Utf16(std::u16string(u"<r/>\0<x/>", 9), true), "Char 0x0 out of allowed range"},
   };
   for (const Case& c : cases) {
     XmlDocument doc;
