@@ -16,7 +16,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const char* const kNs = "http://ecs.dgtaxud.ec";
 
 std::shared_ptr<DeclarantType09> FilledDeclarant() {
   auto d = std::make_shared<DeclarantType09>();
