@@ -13,6 +13,7 @@
 #include <map>
 #include <string>
 
+#include "ExportDeclaration.hpp"
 #include "Orvantel/Orvantel.hpp"
 
 namespace {
@@ -32,64 +33,9 @@ const std::map<std::string, Loader>& Libraries() {
   return libraries;
 }
 
-std::shared_ptr<Orvantel::CC515C> BuildDeclaration() {
-  using namespace Orvantel;
-  using xmlbind::DateTimeValue;
-  using xmlbind::DecimalValue;
-  using xmlbind::IntegerValue;
-
-  auto declaration = std::make_shared<CC515C>();
-  declaration->MessageSender("DE0001EXPORTER");
-  declaration->MessageRecipient("NTA.DE");
-  declaration->PreparationDateAndTime(DateTimeValue::ParseDateTime("2026-12-13T09:30:00"));
-  declaration->MessageIdentification("MSG-2026-000001");
-  declaration->MessageType(MessageTypes_CC515C);
-  declaration->PhaseID(PhaseIDtype_AES1FullStop0);
-
-  auto op = declaration->ExportOperation();
-  op->LRN("LRN-2026-000001");
-  op->DeclarationType("EX");
-  op->AdditionalDeclarationType("A");
-  op->Security("0");
-  op->TotalAmountInvoiced(DecimalValue::Parse("15250.00"));
-  op->InvoiceCurrency("EUR");
-
-  auto authorisation = declaration->Authorisation()->AddNew();
-  authorisation->SequenceNumber(IntegerValue::Parse("1"));
-  authorisation->Type_("C512");
-  authorisation->ReferenceNumber("DE/AEO/2026/0042");
-
-  declaration->CustomsOfficeOfExport()->ReferenceNumber("DE004058");
-  declaration->CustomsOfficeOfExitDeclared()->ReferenceNumber("NL000396");
-
-  auto exporter = declaration->Exporter();
-  exporter->IdentificationNumber("DE123456789012345");
-  exporter->Name_("Nordhafen Maschinenbau GmbH");
-  auto address = std::make_shared<AddressType05>();
-  address->StreetAndNumber("Kaiserkai 12");
-  address->Postcode("20457");
-  address->City("Hamburg");
-  address->Country("DE");
-  exporter->Address(address);
-
-  auto declarant = declaration->Declarant();
-  declarant->IdentificationNumber("DE123456789012345");
-  auto contact = std::make_shared<ContactPersonType01>();
-  contact->Name_("Jana Vogt");
-  contact->PhoneNumber("+49 40 5550100");
-  contact->EMailAddress("customs@nordhafen.example");
-  declarant->ContactPerson(contact);
-
-  auto exchange = std::make_shared<CurrencyExchangeType03>();
-  exchange->InternalCurrencyUnit("EUR");
-  exchange->ExchangeRate(DecimalValue::Parse("1.0000"));
-  declaration->CurrencyExchange(exchange);
-  return declaration;
-}
-
 int Run(int argc, char** argv) {
   if (argc == 1) {
-    auto declaration = BuildDeclaration();
+    auto declaration = example::BuildExportDeclaration(3);
     std::string written = declaration->ToXml();
     auto read = std::dynamic_pointer_cast<Orvantel::CC515C>(Orvantel::GetClassFactory()->FromXml(written));
     std::cout << read->ToXml() << "\n";

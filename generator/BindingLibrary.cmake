@@ -5,8 +5,9 @@
 function(add_binding_library name)
   cmake_parse_arguments(ARG "" "LIBRARY" "CLASSES" ${ARGN})
   set(out ${CMAKE_CURRENT_BINARY_DIR}/generated)
-  set(outputs ${out}/${name}/${name}.hpp ${out}/${name}_internal.hpp ${out}/${name}_frame.cpp)
-  set(sources ${out}/${name}_frame.cpp)
+  set(outputs ${out}/${name}/${name}.hpp ${out}/${name}_internal.hpp ${out}/${name}_frame.cpp
+              ${out}/${name}_component.cpp)
+  set(sources ${out}/${name}_frame.cpp ${out}/${name}_component.cpp)
   foreach(desc ${ARG_CLASSES})
     get_filename_component(stem ${desc} NAME_WE)
     list(APPEND outputs ${out}/${name}_${stem}.cpp)

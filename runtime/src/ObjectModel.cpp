@@ -66,7 +66,7 @@ void Slot::SetNumber(int32_t value) {
 // ---------------------------------------------------------------- ElementObject
 
 ElementObject::ElementObject(const ClassMeta& meta, Slot* slots)
-    : meta_(meta), slots_(slots), elementName_(meta.elementName) {}
+    : meta_(meta), live_(*meta.library), slots_(slots), elementName_(meta.elementName) {}
 
 bool ElementObject::IsSuitableSubstitution(std::string_view interfaceName) const {
   return interfaceName == meta_.className;
@@ -333,7 +333,7 @@ void ElementObject::FromXmlFile(const std::string& fileName, SerializationContex
 
 // ---------------------------------------------------------------- CollectionObject
 
-CollectionObject::CollectionObject(const CollectionMeta& meta) : meta_(meta) {}
+CollectionObject::CollectionObject(const CollectionMeta& meta) : meta_(meta), live_(*meta.library) {}
 
 bool CollectionObject::IsSuitableSubstitution(std::string_view interfaceName) const {
   return interfaceName == meta_.item->className;

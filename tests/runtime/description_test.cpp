@@ -11,7 +11,7 @@ using namespace xmlbind;
 std::shared_ptr<ClassFactoryBase> NoFactory() { return nullptr; }
 
 const CodeListMeta* const kNoLists[] = {nullptr};
-const LibraryMeta kLibrary = {"Sample", "urn:sample", nullptr, 0, nullptr, 0, nullptr, 1, 0, kNoLists, 0, &NoFactory};
+const LibraryMeta kLibrary = {"Sample", "urn:sample", nullptr, 0, nullptr, 0, nullptr, 1, 0, kNoLists, 0, &NoFactory, nullptr};
 
 const EntrySpec kEntries[] = {
     {EntryKind::SimpleElement, false, "amount", "", "Amount", "", EntryTypeCode_Decimal, 1, "\\d+(\\.\\d+)?", -1, -1,

@@ -51,6 +51,7 @@ inline constexpr int32_t BadPosition = 1205;        // both Before and After giv
 inline constexpr int32_t UnknownMember = 1206;      // a class description names a member that does not exist
 inline constexpr int32_t WrongClass = 1207;         // an object of another class where a given class is needed
 inline constexpr int32_t BadEntry = 1208;           // a class description entry that disagrees with itself
+inline constexpr int32_t BadArgument = 1209;        // a call by name with arguments of the wrong number or kind
 
 // Reading a document into objects.
 inline constexpr int32_t MissingElement = 1301;     // a required element is missing

@@ -17,10 +17,10 @@ class SerializationContext;
 class XmlNode;
 
 // Converts code-list members to and from their XML text.
-class EnumConversionsBase {
+class EnumConversionsBase : public Dispatchable {
  public:
-  explicit EnumConversionsBase(const LibraryMeta& library) : library_(library) {}
-  virtual ~EnumConversionsBase() = default;
+  explicit EnumConversionsBase(const LibraryMeta& library) : library_(library), live_(library) {}
+  ~EnumConversionsBase() override = default;
 
   // The code at position value; error 9 for any other value.
   std::string_view ToString(const CodeListMeta& list, int32_t value) const;
@@ -30,14 +30,22 @@ class EnumConversionsBase {
 
   const LibraryMeta& Library() const noexcept { return library_; }
 
+  // Dispatchable: for the n-th code list (from 0) <List>ToString is 2n + 1
+  // and <List>FromString 2n + 2.
+  std::string_view DispatchTypeName() const override { return "EnumConversions"; }
+  int32_t GetIDOfName(std::string_view name) const override;
+  Variant Invoke(int32_t dispid, InvokeKind kind, const std::vector<Variant>& args) override;
+  using Dispatchable::Invoke;
+
  private:
   const LibraryMeta& library_;
+  LiveObject live_;
 };
 
-class ClassFactoryBase {
+class ClassFactoryBase : public Dispatchable {
  public:
-  explicit ClassFactoryBase(const LibraryMeta& library) : library_(library) {}
-  virtual ~ClassFactoryBase() = default;
+  explicit ClassFactoryBase(const LibraryMeta& library) : library_(library), live_(library) {}
+  ~ClassFactoryBase() override = default;
   ClassFactoryBase(const ClassFactoryBase&) = delete;
   ClassFactoryBase& operator=(const ClassFactoryBase&) = delete;
 
@@ -68,12 +76,34 @@ class ClassFactoryBase {
 
   const LibraryMeta& Library() const noexcept { return library_; }
 
+  // Dispatchable: CreateClass (1), CreateNamedClass (2), CreateClassCollection
+  // (3), CreateEnumCollection (4), EnumConverter (5), FromXml (6),
+  // FromXmlFile (7), FromXmlElement (8).
+  std::string_view DispatchTypeName() const override { return "ClassFactory"; }
+  int32_t GetIDOfName(std::string_view name) const override;
+  Variant Invoke(int32_t dispid, InvokeKind kind, const std::vector<Variant>& args) override;
+  using Dispatchable::Invoke;
+
  protected:
   virtual std::shared_ptr<EnumConversionsBase> MakeConverter() const = 0;
   mutable std::shared_ptr<EnumConversionsBase> converter_;
 
  private:
   const LibraryMeta& library_;
+  LiveObject live_;
+};
+
+// The holder of a library's enumerations: a creatable object without members.
+class EnumerationsObject : public Dispatchable {
+ public:
+  explicit EnumerationsObject(const LibraryMeta& library) : live_(library) {}
+  std::string_view DispatchTypeName() const override { return "Enumerations"; }
+  int32_t GetIDOfName(std::string_view) const override { return kDispIdUnknown; }
+  Variant Invoke(int32_t dispid, InvokeKind kind, const std::vector<Variant>& args) override;
+  using Dispatchable::Invoke;
+
+ private:
+  LiveObject live_;
 };
 
 // Registers a library's namespace prefixes with the thread's default context

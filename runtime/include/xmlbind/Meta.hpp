@@ -4,6 +4,7 @@
 // writes objects from them.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 
@@ -127,6 +128,23 @@ struct LibraryMeta {
   const CodeListMeta* const* codeLists;
   int32_t codeListCount;
   std::shared_ptr<ClassFactoryBase> (*getClassFactory)();  // the thread's factory
+  std::atomic<int32_t>* liveObjects;  // objects of the library alive in the process, for unloading
+};
+
+// Counts one object of a library for as long as it lives.
+class LiveObject {
+ public:
+  explicit LiveObject(const LibraryMeta& library) noexcept : counter_(library.liveObjects) {
+    if (counter_ != nullptr) counter_->fetch_add(1, std::memory_order_relaxed);
+  }
+  ~LiveObject() {
+    if (counter_ != nullptr) counter_->fetch_sub(1, std::memory_order_acq_rel);
+  }
+  LiveObject(const LiveObject&) = delete;
+  LiveObject& operator=(const LiveObject&) = delete;
+
+ private:
+  std::atomic<int32_t>* counter_;
 };
 
 }  // namespace xmlbind

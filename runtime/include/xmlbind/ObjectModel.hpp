@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "xmlbind/Dispatch.hpp"
 #include "xmlbind/Meta.hpp"
 #include "xmlbind/OutputWriter.hpp"
 #include "xmlbind/Values.hpp"
@@ -97,7 +98,7 @@ class CollectionObject;
 // with their entry numbers; the runtime's reader and writer use the same
 // accessors, so a value read from a document is checked exactly as a Let
 // checks it.
-class ElementObject : public XmlObjectBase, public XmlGeneratedClass {
+class ElementObject : public XmlObjectBase, public XmlGeneratedClass, public Dispatchable {
  public:
   // XmlObjectBase
   bool IsSuitableSubstitution(std::string_view interfaceName) const override;
@@ -161,6 +162,13 @@ class ElementObject : public XmlObjectBase, public XmlGeneratedClass {
   // The slot of an entry, for the runtime's writer.
   const Slot& SlotAt(int32_t entry) const noexcept { return slots_[entry - 1]; }
 
+  // Dispatchable: ElementName (1), the properties in interface order (2...),
+  // then ToXmlFile, ToXml, ToXmlStream, FromXml and FromXmlFile.
+  std::string_view DispatchTypeName() const override { return meta_.className; }
+  int32_t GetIDOfName(std::string_view name) const override;
+  Variant Invoke(int32_t dispid, InvokeKind kind, const std::vector<Variant>& args) override;
+  using Dispatchable::Invoke;
+
  protected:
   ElementObject(const ClassMeta& meta, Slot* slots);
 
@@ -171,13 +179,14 @@ class ElementObject : public XmlObjectBase, public XmlGeneratedClass {
   std::string PropertySource(int32_t entry) const;
 
   const ClassMeta& meta_;
+  LiveObject live_;
   Slot* slots_;
   std::string elementName_;
 };
 
 // Common base of the generated collection classes: an ordered, 1-based list
 // of items of one element class.
-class CollectionObject : public XmlObjectBase, public XmlCollectionBase {
+class CollectionObject : public XmlObjectBase, public XmlCollectionBase, public Dispatchable {
  public:
   explicit CollectionObject(const CollectionMeta& meta);
 
@@ -213,6 +222,15 @@ class CollectionObject : public XmlObjectBase, public XmlCollectionBase {
 
   const CollectionMeta& Meta() const noexcept { return meta_; }
 
+  // Dispatchable: Item (0), Add (1), AddNew (2), Count (3), Remove (4),
+  // Clear (5), NewEnum (-4); the event OnCollectionChange (1).
+  std::string_view DispatchTypeName() const override { return meta_.className; }
+  int32_t GetIDOfName(std::string_view name) const override;
+  Variant Invoke(int32_t dispid, InvokeKind kind, const std::vector<Variant>& args) override;
+  using Dispatchable::Invoke;
+  size_t Advise(std::function<void(int32_t dispid)> sink) override;
+  void Unadvise(size_t cookie) override;
+
  protected:
   std::shared_ptr<XmlObjectBase> AddObject(std::shared_ptr<XmlObjectBase> item, std::optional<int32_t> before,
                                            std::optional<int32_t> after);
@@ -225,6 +243,7 @@ class CollectionObject : public XmlObjectBase, public XmlCollectionBase {
   size_t CheckedPosition(int32_t index, const char* member) const;
 
   const CollectionMeta& meta_;
+  LiveObject live_;
   std::string elementName_;
   std::string elementNamespace_;
   int32_t minOccurs_ = 0;
