@@ -181,7 +181,7 @@ std::string Unescape(std::string_view s) {
 }
 
 [[noreturn]] void Malformed(size_t line, const std::string& why) {
-  throw Error(errc_registry::RegistryFailed, "TypeLibrary",
+  throw Error(errc::RegistryFailed, "TypeLibrary",
               "The type library is malformed at line " + std::to_string(line) + ": " + why);
 }
 
@@ -334,7 +334,7 @@ TypeLibrary TypeLibrary::Parse(std::string_view text) {
 TypeLibrary TypeLibrary::Read(const std::string& libraryFile) {
   std::optional<std::string> section = ReadElfSection(libraryFile, kTypeLibrarySection);
   if (!section)
-    throw Error(errc_registry::RegistryFailed, "TypeLibrary", "The file " + libraryFile + " carries no type library");
+    throw Error(errc::RegistryFailed, "TypeLibrary", "The file " + libraryFile + " carries no type library");
   return Parse(*section);
 }
 
@@ -379,7 +379,7 @@ VersionBlock VersionBlock::Parse(std::string_view text) {
 VersionBlock VersionBlock::Read(const std::string& libraryFile) {
   std::optional<std::string> section = ReadElfSection(libraryFile, kVersionSection);
   if (!section)
-    throw Error(errc_registry::RegistryFailed, "VersionBlock", "The file " + libraryFile + " carries no version block");
+    throw Error(errc::RegistryFailed, "VersionBlock", "The file " + libraryFile + " carries no version block");
   return Parse(*section);
 }
 

@@ -43,7 +43,7 @@ class ElfReader {
   ElfReader(const std::string& path, int fd, uint64_t fileSize) : path_(path), fd_(fd), fileSize_(fileSize) {}
 
   [[noreturn]] void Damaged(const std::string& why) const {
-    throw Error(errc_registry::RegistryFailed, "ElfSection", "'" + path_ + "' is not a valid ELF file: " + why);
+    throw Error(errc::RegistryFailed, "ElfSection", "'" + path_ + "' is not a valid ELF file: " + why);
   }
 
   // True when [offset, offset + length) lies inside the file.
@@ -58,7 +58,7 @@ class ElfReader {
       const ssize_t n = ::pread(fd_, out, length, off_t(offset));
       if (n < 0) {
         if (errno == EINTR) continue;
-        throw Error(errc_registry::RegistryFailed, "ElfSection",
+        throw Error(errc::RegistryFailed, "ElfSection",
                     "cannot read '" + path_ + "': " + std::generic_category().message(errno));
       }
       if (n == 0) Damaged(std::string(what) + " lies outside the file");  // the file shrank meanwhile
@@ -123,7 +123,7 @@ class FileHandle {
 
 std::optional<std::string> ReadElfSection(const std::string& path, std::string_view name) {
   auto fail = [&](const std::string& what, int err) {
-    throw Error(errc_registry::RegistryFailed, "ElfSection",
+    throw Error(errc::RegistryFailed, "ElfSection",
                 what + " '" + path + "': " + std::generic_category().message(err));
   };
   // O_NONBLOCK keeps open from waiting on a FIFO; only regular files are read.
@@ -133,7 +133,7 @@ std::optional<std::string> ReadElfSection(const std::string& path, std::string_v
   struct stat info{};
   if (::fstat(fd, &info) != 0) fail("cannot read", errno);
   if (!S_ISREG(info.st_mode)) {
-    throw Error(errc_registry::RegistryFailed, "ElfSection", "'" + path + "' is not a regular file");
+    throw Error(errc::RegistryFailed, "ElfSection", "'" + path + "' is not a regular file");
   }
   ElfReader elf(path, fd, uint64_t(info.st_size));
 

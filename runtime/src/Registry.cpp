@@ -29,7 +29,7 @@ constexpr size_t kClassFields = 6;
 constexpr size_t kTypeLibFields = 7;
 
 [[noreturn]] void Fail(std::string description) {
-  throw Error(errc_registry::RegistryFailed, "Registry", std::move(description));
+  throw Error(errc::RegistryFailed, "Registry", std::move(description));
 }
 
 [[noreturn]] void FailErrno(std::string_view what, const std::string& path, int err) {

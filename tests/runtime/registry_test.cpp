@@ -339,7 +339,7 @@ TEST_F(RegistryTest, MalformedFileNamesFileAndLineAndIsLeftAlone) {
              [&] { registry.Unregister({Guid::Derive("x")}, {}); },
          }) {
       const auto error = CatchError(attempt);
-      EXPECT_EQ(error.Number(), xmlbind::errc_registry::RegistryFailed);
+      EXPECT_EQ(error.Number(), xmlbind::errc::RegistryFailed);
       EXPECT_EQ(error.Source(), "Registry");
       EXPECT_NE(error.Description().find(RegistryPath()), std::string::npos) << error.Description();
       EXPECT_NE(error.Description().find("line " + std::to_string(c.line) + ":"), std::string::npos)
@@ -384,7 +384,7 @@ TEST_F(RegistryTest, RefusedRequestsLeaveTheFileAsItWas) {
     fs::remove_all(path + ".lock");
     c.sabotage();
     const auto error = CatchError(c.request);
-    EXPECT_EQ(error.Number(), xmlbind::errc_registry::RegistryFailed);
+    EXPECT_EQ(error.Number(), xmlbind::errc::RegistryFailed);
     EXPECT_EQ(error.Source(), "Registry");
     EXPECT_NE(error.Description().find(path), std::string::npos) << error.Description();
     EXPECT_NE(error.Description().find(c.expected), std::string::npos) << error.Description();
@@ -402,18 +402,18 @@ TEST_F(RegistryTest, UncreatableDirectoryRaisesAndCreatesNothing) {
   const std::string path = (plainFile / "sub" / "registry").string();
   Registry registry(path);
   const auto error = CatchError([&] { registry.Register({MakeClass("A")}, {MakeTypeLib("L")}); });
-  EXPECT_EQ(error.Number(), xmlbind::errc_registry::RegistryFailed);
+  EXPECT_EQ(error.Number(), xmlbind::errc::RegistryFailed);
   EXPECT_EQ(error.Source(), "Registry");
   EXPECT_NE(error.Description().find((plainFile / "sub").string() + "'"), std::string::npos) << error.Description();
   EXPECT_NE(error.Description().find(path), std::string::npos) << error.Description();
   EXPECT_NE(error.Description().find("Not a directory"), std::string::npos) << error.Description();
   EXPECT_EQ(ReadFile(plainFile), "not a directory");
   // Reading through a path that cannot exist is an error too, not an empty registry.
-  EXPECT_EQ(CatchError([&] { registry.Classes(); }).Number(), xmlbind::errc_registry::RegistryFailed);
+  EXPECT_EQ(CatchError([&] { registry.Classes(); }).Number(), xmlbind::errc::RegistryFailed);
   // A directory where the file should be.
   fs::create_directories(dir_ / "isdir");
   EXPECT_EQ(CatchError([&] { Registry((dir_ / "isdir").string()).Classes(); }).Number(),
-            xmlbind::errc_registry::RegistryFailed);
+            xmlbind::errc::RegistryFailed);
 }
 
 TEST_F(RegistryTest, UnregisterOnMissingRegistryCreatesNothing) {
@@ -704,7 +704,7 @@ TEST_P(ElfSectionTest, DamagedFilesRaiseCleanly) {
     c.damage(image);
     const std::string file = Write(image);
     const auto error = CatchError([&] { xmlbind::ReadElfSection(file, ".data"); });
-    EXPECT_EQ(error.Number(), xmlbind::errc_registry::RegistryFailed);
+    EXPECT_EQ(error.Number(), xmlbind::errc::RegistryFailed);
     EXPECT_EQ(error.Source(), "ElfSection");
     EXPECT_NE(error.Description().find(file), std::string::npos) << error.Description();
   }
@@ -747,7 +747,7 @@ TEST_F(ElfOfThisProgramTest, FilesThatAreNoElfRaise) {
     SCOPED_TRACE(file.first);
     const std::string& path = file.second;
     const auto error = CatchError([&] { xmlbind::ReadElfSection(path, ".xmlbind_test"); });
-    EXPECT_EQ(error.Number(), xmlbind::errc_registry::RegistryFailed);
+    EXPECT_EQ(error.Number(), xmlbind::errc::RegistryFailed);
     EXPECT_EQ(error.Source(), "ElfSection");
     EXPECT_NE(error.Description().find(path), std::string::npos) << error.Description();
   }

@@ -196,7 +196,7 @@ struct TypeLibrary {
   const Interface* FindInterface(std::string_view name) const;
   const Enum* FindEnum(std::string_view name) const;
 
-  // Parses the text form (raises errc_registry::RegistryFailed when malformed).
+  // Parses the text form (raises errc::RegistryFailed when malformed).
   static TypeLibrary Parse(std::string_view text);
   // Reads the type library from a library file without loading it.
   static TypeLibrary Read(const std::string& libraryFile);

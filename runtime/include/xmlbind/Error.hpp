@@ -67,6 +67,9 @@ inline constexpr int32_t InvalidName = 1402;        // an element or attribute n
 inline constexpr int32_t FileWrite = 1403;          // the file could not be written; nothing was changed
 inline constexpr int32_t BadOption = 1404;          // an unknown formatting, encoding or line-ending value
 
+// Component layer.
+inline constexpr int32_t RegistryFailed = 1501;     // the registry, a type library or a library file cannot be read or written
+
 // Parse failures keep the number the libraries use for them.
 inline constexpr int32_t ParseFailed = 103;
 

@@ -9,15 +9,10 @@
 #include <string_view>
 #include <vector>
 
+#include "xmlbind/Error.hpp"
 #include "xmlbind/Guid.hpp"
 
 namespace xmlbind {
-
-namespace errc_registry {
-// The registry file cannot be read, written or understood, an entry is
-// refused, or a library file is unreadable or no valid ELF file.
-inline constexpr int32_t RegistryFailed = 1501;
-}  // namespace errc_registry
 
 // The registry file holds one entry per line:
 //
@@ -85,7 +80,7 @@ class Registry {
 // file; nullopt when the file has no such section (or no section headers).
 // A section that occupies no file space (SHT_NOBITS) reads as empty; other
 // sections are returned byte for byte, compressed ones as they are stored.
-// Raises errc_registry::RegistryFailed with source "ElfSection" when the file
+// Raises errc::RegistryFailed with source "ElfSection" when the file
 // cannot be read or is not a well-formed ELF file.
 std::optional<std::string> ReadElfSection(const std::string& path, std::string_view name);
 
