@@ -21,46 +21,6 @@ namespace {
 constexpr std::string_view kXmlNamespace = "http://www.w3.org/XML/1998/namespace";
 constexpr std::string_view kXmlnsNamespace = "http://www.w3.org/2000/xmlns/";
 
-inline bool IsContinuation(unsigned char b) noexcept { return (b & 0xC0u) == 0x80u; }
-
-// Length of the well-formed UTF-8 sequence at text[pos] (1 to 4), or 0 when
-// the bytes there are not one (overlong form, surrogate, past U+10FFFF,
-// truncated). The code point goes to cp.
-inline size_t CheckedSequence(std::string_view text, size_t pos, char32_t& cp) noexcept {
-  const auto* p = reinterpret_cast<const unsigned char*>(text.data()) + pos;
-  const size_t left = text.size() - pos;
-  const unsigned char b0 = p[0];
-  if (b0 < 0x80u) {
-    cp = b0;
-    return 1;
-  }
-  if (b0 < 0xC2u) return 0;
-  if (b0 < 0xE0u) {
-    if (left < 2 || !IsContinuation(p[1])) return 0;
-    cp = (char32_t(b0 & 0x1Fu) << 6) | (p[1] & 0x3Fu);
-    return 2;
-  }
-  if (b0 < 0xF0u) {
-    if (left < 3) return 0;
-    const unsigned char b1 = p[1];
-    const unsigned char lo = b0 == 0xE0u ? 0xA0u : 0x80u;
-    const unsigned char hi = b0 == 0xEDu ? 0x9Fu : 0xBFu;
-    if (b1 < lo || b1 > hi || !IsContinuation(p[2])) return 0;
-    cp = (char32_t(b0 & 0x0Fu) << 12) | (char32_t(b1 & 0x3Fu) << 6) | (p[2] & 0x3Fu);
-    return 3;
-  }
-  if (b0 < 0xF5u) {
-    if (left < 4) return 0;
-    const unsigned char b1 = p[1];
-    const unsigned char lo = b0 == 0xF0u ? 0x90u : 0x80u;
-    const unsigned char hi = b0 == 0xF4u ? 0x8Fu : 0xBFu;
-    if (b1 < lo || b1 > hi || !IsContinuation(p[2]) || !IsContinuation(p[3])) return 0;
-    cp = (char32_t(b0 & 0x07u) << 18) | (char32_t(b1 & 0x3Fu) << 12) | (char32_t(p[2] & 0x3Fu) << 6) |
-         (p[3] & 0x3Fu);
-    return 4;
-  }
-  return 0;
-}
 
 // How an ASCII character is written: as it is, as a reference, or not at all.
 enum : uint8_t { kPlain = 0, kEscape = 1, kRefuse = 2 };
@@ -114,7 +74,7 @@ NameCheck CheckNcName(std::string_view name, bool latin1) noexcept {
   bool first = true;
   while (i < name.size()) {
     char32_t c;
-    const size_t len = CheckedSequence(name, i, c);
+    const size_t len = Utf8SequenceAt(name, i, c);
     if (len == 0) return NameCheck::NotName;
     if (first ? !IsNameStart(c) : !IsNameChar(c)) return NameCheck::NotName;
     wide |= c > 0xFFu;
@@ -131,7 +91,7 @@ std::string Printable(std::string_view text) {
   size_t i = 0;
   while (i < text.size()) {
     char32_t c;
-    const size_t len = CheckedSequence(text, i, c);
+    const size_t len = Utf8SequenceAt(text, i, c);
     if (len == 0) {
       out += "\xEF\xBF\xBD";
       ++i;
@@ -430,7 +390,7 @@ void OutputWriter::WriteEscaped(std::string_view value, std::string_view attribu
       continue;
     }
     char32_t c;
-    const size_t len = CheckedSequence(value, i, c);
+    const size_t len = Utf8SequenceAt(value, i, c);
     if (len == 0) {
       std::string where = attribute.empty() ? "The text of element '" + CurrentElementName() + "'"
                                             : "The value of attribute '" + std::string(attribute) + "' of element '" +

@@ -64,21 +64,13 @@ struct Contents {
 
 // ---- text fields ------------------------------------------------------------
 
-// Length of the well-formed UTF-8 sequence starting at text[pos] (a byte at
-// or above 0x80), or 0 when the bytes there are not one.
-size_t Utf8SequenceAt(std::string_view text, size_t pos) {
-  const auto lead = static_cast<unsigned char>(text[pos]);
-  const size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 0;
-  if (length == 0 || pos + length > text.size()) return 0;
-  return IsValidUtf8(text.substr(pos, length)) ? length : 0;
-}
-
 void AppendEscaped(std::string& out, std::string_view text) {
   static constexpr char kHex[] = "0123456789ABCDEF";
   for (size_t i = 0; i < text.size();) {
     const auto c = static_cast<unsigned char>(text[i]);
     if (c >= 0x80) {
-      if (const size_t length = Utf8SequenceAt(text, i)) {
+      char32_t cp;
+      if (const size_t length = Utf8SequenceAt(text, i, cp)) {
         out.append(text.substr(i, length));
         i += length;
         continue;

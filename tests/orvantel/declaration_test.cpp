@@ -32,11 +32,27 @@ std::string ReadFile(const fs::path& p) {
   return s.str();
 }
 
-fs::path TempDir() {
-  fs::path dir = fs::temp_directory_path() / ("orvantel-declaration-" + std::to_string(::getpid()));
-  fs::create_directories(dir);
-  return dir;
-}
+// A directory of one test's own, removed with its files when the test ends.
+class ScratchDir {
+ public:
+  ScratchDir()
+      : path_(fs::temp_directory_path() / ("orvantel-declaration-" + std::to_string(::getpid()) + "-" +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name())) {
+    fs::remove_all(path_);
+    fs::create_directories(path_);
+  }
+  ~ScratchDir() {
+    std::error_code ignored;
+    fs::remove_all(path_, ignored);
+  }
+  ScratchDir(const ScratchDir&) = delete;
+  ScratchDir& operator=(const ScratchDir&) = delete;
+
+  fs::path operator/(const std::string& name) const { return path_ / name; }
+
+ private:
+  fs::path path_;
+};
 
 std::shared_ptr<CC515C> LoadText(const std::string& text) {
   return std::dynamic_pointer_cast<CC515C>(GetClassFactory()->FromXml(text));
@@ -340,6 +356,7 @@ TEST(BuiltDeclaration, RoundTripsThroughTextFileAndStream) {
     int goodsItems;
     bool everyOptionalMember;
   };
+  const ScratchDir dir;
   for (const Case c : {Case{5, true}, Case{1, false}}) {
     SCOPED_TRACE(std::to_string(c.goodsItems) + (c.everyOptionalMember ? " full" : " required only"));
     auto d = example::BuildExportDeclaration(c.goodsItems, c.everyOptionalMember);
@@ -350,7 +367,7 @@ TEST(BuiltDeclaration, RoundTripsThroughTextFileAndStream) {
     EXPECT_EQ(viaText->GoodsShipment()->GoodsItem()->Count(), c.goodsItems);
     EXPECT_EQ(viaText->ToXml(), text);
 
-    const fs::path file = TempDir() / "declaration.xml";
+    const fs::path file = dir / "declaration.xml";
     d->ToXmlFile(file.string());
     const std::string onDisk = ReadFile(file);
     EXPECT_NE(onDisk.find("\r\n"), std::string::npos);
@@ -362,7 +379,7 @@ TEST(BuiltDeclaration, RoundTripsThroughTextFileAndStream) {
          {xmlbind::OutputEncoding_UTF8, xmlbind::OutputEncoding_UTF16, xmlbind::OutputEncoding_ISO88591}) {
       SCOPED_TRACE(encoding);
       const std::vector<uint8_t> bytes = d->ToXmlStream(true, xmlbind::OutputFormatting_Indented, encoding);
-      const fs::path streamed = TempDir() / ("declaration-" + std::to_string(encoding) + ".xml");
+      const fs::path streamed = dir / ("declaration-" + std::to_string(encoding) + ".xml");
       std::ofstream(streamed, std::ios::binary)
           .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
       auto viaStream = LoadFile(streamed);
@@ -383,7 +400,7 @@ TEST(BuiltDeclaration, GoodsItemCountOutsideOneTo999IsRefusedAndNothingIsWritten
       {"no goods item", 0, false, "The collection GoodsItem holds 0 items; it must hold 1 to 999"},
       {"1000 goods items", 999, true, "The collection GoodsItem holds 1000 items; it must hold 1 to 999"},
   };
-  const fs::path dir = TempDir();
+  const ScratchDir dir;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     auto d = example::BuildExportDeclaration(c.built);

@@ -14,6 +14,48 @@ namespace xmlbind {
 // code point above U+10FFFF).
 bool IsValidUtf8(std::string_view text) noexcept;
 
+inline bool IsUtf8Continuation(unsigned char b) noexcept { return (b & 0xC0u) == 0x80u; }
+
+// Length of the well-formed UTF-8 sequence at text[pos] (1 to 4), or 0 when
+// the bytes there are not one. The code point goes to cp.
+inline size_t Utf8SequenceAt(std::string_view text, size_t pos, char32_t& cp) noexcept {
+  const auto* p = reinterpret_cast<const unsigned char*>(text.data()) + pos;
+  const size_t left = text.size() - pos;
+  const unsigned char b0 = p[0];
+  if (b0 < 0x80u) {
+    cp = b0;
+    return 1;
+  }
+  if (b0 < 0xC2u) return 0;  // stray continuation byte or overlong two-byte form
+  if (b0 < 0xE0u) {
+    if (left < 2 || !IsUtf8Continuation(p[1])) return 0;
+    cp = (char32_t(b0 & 0x1Fu) << 6) | (p[1] & 0x3Fu);
+    return 2;
+  }
+  if (b0 < 0xF0u) {
+    if (left < 3) return 0;
+    const unsigned char b1 = p[1];
+    // E0 needs A0..BF (no overlong forms), ED needs 80..9F (no surrogates).
+    const unsigned char lo = b0 == 0xE0u ? 0xA0u : 0x80u;
+    const unsigned char hi = b0 == 0xEDu ? 0x9Fu : 0xBFu;
+    if (b1 < lo || b1 > hi || !IsUtf8Continuation(p[2])) return 0;
+    cp = (char32_t(b0 & 0x0Fu) << 12) | (char32_t(b1 & 0x3Fu) << 6) | (p[2] & 0x3Fu);
+    return 3;
+  }
+  if (b0 < 0xF5u) {
+    if (left < 4) return 0;
+    const unsigned char b1 = p[1];
+    // F0 needs 90..BF (no overlong forms), F4 needs 80..8F (nothing past U+10FFFF).
+    const unsigned char lo = b0 == 0xF0u ? 0x90u : 0x80u;
+    const unsigned char hi = b0 == 0xF4u ? 0x8Fu : 0xBFu;
+    if (b1 < lo || b1 > hi || !IsUtf8Continuation(p[2]) || !IsUtf8Continuation(p[3])) return 0;
+    cp = (char32_t(b0 & 0x07u) << 18) | (char32_t(b1 & 0x3Fu) << 12) | (char32_t(p[2] & 0x3Fu) << 6) |
+         (p[3] & 0x3Fu);
+    return 4;
+  }
+  return 0;
+}
+
 // Number of code points in well-formed UTF-8 text.
 size_t CountCodePoints(std::string_view text) noexcept;
 

@@ -1,0 +1,1 @@
+// Whole transit declarations (being written).
