@@ -13,6 +13,7 @@
 #include <map>
 #include <string>
 
+#include "Belmirox/Belmirox.hpp"
 #include "ExportDeclaration.hpp"
 #include "Orvantel/Orvantel.hpp"
 
@@ -27,6 +28,11 @@ const std::map<std::string, Loader>& Libraries() {
       {"Orvantel",
        [](const std::string& fileName) {
          auto obj = Orvantel::GetClassFactory()->FromXmlFile(fileName);
+         return std::dynamic_pointer_cast<xmlbind::ElementObject>(obj)->ToXml();
+       }},
+      {"Belmirox",
+       [](const std::string& fileName) {
+         auto obj = Belmirox::GetClassFactory()->FromXmlFile(fileName);
          return std::dynamic_pointer_cast<xmlbind::ElementObject>(obj)->ToXml();
        }},
   };
