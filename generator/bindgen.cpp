@@ -77,9 +77,10 @@ const std::set<std::string>& CppKeywords() {
 // Members of the runtime's element base class that a property must not hide.
 const std::set<std::string>& ReservedMembers() {
   static const std::set<std::string> r = {
-      "ElementName", "TargetNamespace", "IsSuitableSubstitution", "PrivateSetElementName", "AttributesToXmlInt",
-      "FromXmlInt", "ToXmlInt", "Init", "ClassInfo", "ToXmlFile", "ToXml", "ToXmlStream", "FromXml",
-      "FromXmlFile", "Meta", "TextAt", "LetTextAt", "IntegerAt", "SetIntegerAt", "DecimalAt", "SetDecimalAt",
+      "ElementName", "TargetNamespace", "IsSuitableSubstitution", "PrivateSetElementName",
+      "PrivateShareElementName", "AttributesToXmlInt", "FromXmlInt", "ToXmlInt", "Init", "ClassInfo", "ToXmlFile",
+      "ToXml", "ToXmlStream", "FromXml", "FromXmlFile", "Meta", "TextAt", "LetTextAt", "LetLexicalAt", "LexicalAt",
+      "IntegerAt", "SetIntegerAt", "DecimalAt", "SetDecimalAt",
       "DateTimeAt", "SetDateTimeAt", "EnumAt", "LetEnumAt", "ValidAt", "LetValidAt", "ChildAt", "SetChildAt",
       "CollectionAt", "ChildAs", "CollectionAs", "SlotAt", "kMeta"};
   return r;

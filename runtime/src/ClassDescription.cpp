@@ -18,10 +18,20 @@ ClassDescription::Entry& ClassDescription::AddEntry(EntryKind kind, std::string_
   Entry& e = entries_.emplace_back();
   e.kind = kind;
   e.xmlName.assign(xmlName);
+  e.asciiName = IsAsciiXmlName(xmlName);
+  if (kind == EntryKind::ChildElement || kind == EntryKind::OptionalChildElement ||
+      kind == EntryKind::CollectionElement)
+    e.sharedName = std::make_shared<const std::string>(xmlName);
   e.ns.assign(ns);
   e.property.assign(property);
   if (!attribute) firstAttribute_ = EntryCount() + 1;
   return e;
+}
+
+const std::shared_ptr<const std::string>& ClassDescription::SharedElementName() const {
+  if (!sharedElementName_ || *sharedElementName_ != elementName_)
+    sharedElementName_ = std::make_shared<const std::string>(elementName_);
+  return sharedElementName_;
 }
 
 void ClassDescription::SetFacets(Entry& e, std::string_view pattern, int32_t minLength, int32_t maxLength,

@@ -240,7 +240,16 @@ TypeLibrary::Parameter ToParameter(std::string_view s, size_t line) {
 
 }  // namespace
 
+namespace {
+// A section may be padded after its text (a compiler may align or pad it).
+std::string_view WithoutPadding(std::string_view text) {
+  while (!text.empty() && text.back() == '\0') text.remove_suffix(1);
+  return text;
+}
+}  // namespace
+
 TypeLibrary TypeLibrary::Parse(std::string_view text) {
+  text = WithoutPadding(text);
   TypeLibrary lib;
   size_t lineNo = 0;
   size_t pos = 0;
@@ -253,7 +262,7 @@ TypeLibrary TypeLibrary::Parse(std::string_view text) {
     std::string_view line = text.substr(pos, end == std::string_view::npos ? std::string_view::npos : end - pos);
     pos = end == std::string_view::npos ? text.size() : end + 1;
     ++lineNo;
-    if (line.empty() || line == std::string_view("\0", 1)) continue;
+    if (line.empty()) continue;
     if (!header) {
       if (line != "xmlbind-typelib 1") Malformed(lineNo, "not a type library");
       header = true;
@@ -361,6 +370,7 @@ const std::string& VersionBlock::Field(const std::string& key) const {
 }
 
 VersionBlock VersionBlock::Parse(std::string_view text) {
+  text = WithoutPadding(text);
   VersionBlock block;
   size_t pos = 0, lineNo = 0;
   while (pos < text.size()) {
@@ -368,7 +378,7 @@ VersionBlock VersionBlock::Parse(std::string_view text) {
     std::string_view line = text.substr(pos, end == std::string_view::npos ? std::string_view::npos : end - pos);
     pos = end == std::string_view::npos ? text.size() : end + 1;
     ++lineNo;
-    if (line.empty() || line == std::string_view("\0", 1)) continue;
+    if (line.empty()) continue;
     size_t tab = line.find('\t');
     if (tab == std::string_view::npos) Malformed(lineNo, "a version field is key<TAB>value");
     block.fields[std::string(line.substr(0, tab))] = Unescape(line.substr(tab + 1));

@@ -120,7 +120,7 @@ Variant ElementObject::Invoke(int32_t dispid, InvokeKind kind, const std::vector
   const std::string_view type = meta_.className;
   if (dispid == 1 && IsGet(kind)) {
     ArgumentCount(type, "ElementName", args, 0, 0);
-    return elementName_;
+    return ElementName();
   }
   if (dispid >= 2 && dispid < meta_.memberCount + 2) {
     const MemberSpec& m = meta_.members[dispid - 2];

@@ -29,6 +29,9 @@
 #include <system_error>
 #include <vector>
 
+#include "Internal.hpp"
+#include "xmlbind/Text.hpp"
+
 namespace xmlbind {
 
 // Bump allocator: nodes, attributes and string data live in large blocks that
@@ -141,6 +144,7 @@ struct DocumentBuilder {
   std::string text_;
   int32_t textLine_ = 0;
   bool textPending_ = false;
+  bool dropSpaceBetweenElements_ = false;
   bool failed_ = false;
   std::string reason_;
 
@@ -265,9 +269,16 @@ struct DocumentBuilder {
     return node;
   }
 
-  void FlushText() {
+  // beforeElement: a child element starts right after the text.
+  void FlushText(bool beforeElement = false) {
     if (!textPending_) return;
     textPending_ = false;
+    if (dropSpaceBetweenElements_ &&
+        (beforeElement || (current_->lastChild_ != nullptr && current_->lastChild_->type_ == NODE_ELEMENT)) &&
+        IsXmlSpace(text_)) {
+      text_.clear();
+      return;
+    }
     XmlNode* node = NewLeaf(NODE_TEXT, textLine_);
     if (node != nullptr && !Copy(text_.data(), text_.size(), node->value_)) OutOfMemory();
     text_.clear();
@@ -279,7 +290,7 @@ struct DocumentBuilder {
       Fail(LinePrefix(Line()) + "A second document element");
       return;
     }
-    FlushText();
+    FlushText(true);
     XmlNode* node = arena_.New<XmlNode>();
     if (node == nullptr || !Name(localname, node->baseName_) || !Name(prefix, node->prefix_) ||
         !Name(uri, node->namespaceURI_)) {
@@ -600,8 +611,7 @@ bool XmlDocument::Parse(const char* data, size_t size, bool forceUtf8) {
     reason_ = "The document is too large: " + std::to_string(size) + " bytes";
     return false;
   }
-  static const bool initialized = (xmlInitParser(), true);
-  (void)initialized;
+  detail::InitLibxml();
 
   xmlParserCtxtPtr ctxt = xmlCreateMemoryParserCtxt(data, static_cast<int>(size));
   if (ctxt == nullptr) {
@@ -610,6 +620,7 @@ bool XmlDocument::Parse(const char* data, size_t size, bool forceUtf8) {
   }
   auto arena = std::make_unique<Arena>();
   DocumentBuilder builder(ctxt, *arena);
+  builder.dropSpaceBetweenElements_ = !keepSpaceBetweenElements_;
   *ctxt->sax = DocumentBuilder::Handler();
   ctxt->userData = &builder;
   // No DTD loading, no entity substitution, no DTD attribute defaults, no

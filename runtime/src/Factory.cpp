@@ -16,9 +16,9 @@ std::string_view EnumConversionsBase::ToString(const CodeListMeta& list, int32_t
 }
 
 int32_t EnumConversionsBase::FromString(const CodeListMeta& list, std::string_view text) const {
-  std::string normalised = RuntimeServices::Current().GetTextNormaliser().NormaliseRule1(text);
+  // Whitespace rule 1 keeps the text as it is.
   for (int32_t value = 0; value < list.count; ++value)
-    if (normalised == list.codes[value]) return value;
+    if (text == list.codes[value]) return value;
   throw Error(9, std::string(list.name) + "FromString",
               "Unknown enumeration value for " + std::string(library_.name) + "." + list.name + " [" +
                   std::string(text) + "]");
@@ -37,15 +37,27 @@ std::shared_ptr<XmlObjectBase> ClassFactoryBase::CreateNamedClass(int32_t eCls, 
   return obj;
 }
 
-std::shared_ptr<CollectionObject> ClassFactoryBase::CreateClassCollection(int32_t eCls, std::string_view elementName,
-                                                                          std::string_view elementNamespace,
-                                                                          int32_t minOccurs,
-                                                                          int32_t maxOccurs) const {
+std::shared_ptr<CollectionObject> ClassFactoryBase::NewCollection(int32_t eCls) const {
   if (eCls == 0) throw Error(9, "CreateClassCollection", "Invalid Class (NONE)");
   int32_t index = eCls - library_.firstCollectionId;
   if (index < 0 || index >= library_.collectionCount || library_.collections[index] == nullptr)
     throw Error(9, "CreateClassCollection", "Unknown Collection Class id");
-  std::shared_ptr<CollectionObject> collection = library_.collections[index]->create();
+  return library_.collections[index]->create();
+}
+
+std::shared_ptr<CollectionObject> ClassFactoryBase::CreateClassCollection(int32_t eCls, std::string_view elementName,
+                                                                          std::string_view elementNamespace,
+                                                                          int32_t minOccurs,
+                                                                          int32_t maxOccurs) const {
+  std::shared_ptr<CollectionObject> collection = NewCollection(eCls);
+  collection->Init(elementName, elementNamespace, minOccurs, maxOccurs);
+  return collection;
+}
+
+std::shared_ptr<CollectionObject> ClassFactoryBase::CreateClassCollection(
+    int32_t eCls, const std::shared_ptr<const std::string>& elementName, std::string_view elementNamespace,
+    int32_t minOccurs, int32_t maxOccurs) const {
+  std::shared_ptr<CollectionObject> collection = NewCollection(eCls);
   collection->Init(elementName, elementNamespace, minOccurs, maxOccurs);
   return collection;
 }
@@ -57,6 +69,7 @@ void ClassFactoryBase::CreateEnumCollection(int32_t eCls, std::string_view, std:
 
 std::shared_ptr<XmlObjectBase> ClassFactoryBase::FromXml(std::string_view xmlIn, SerializationContext* context) const {
   XmlDocument document;
+  document.KeepSpaceBetweenElements(false);
   if (!document.LoadXml(xmlIn))
     throw Error(errc::ParseFailed, "XmlObjectBase", "Failed to parse XML\r\n" + document.ParseErrorReason());
   return FromXmlElement(*document.DocumentElement(), context);
@@ -65,6 +78,7 @@ std::shared_ptr<XmlObjectBase> ClassFactoryBase::FromXml(std::string_view xmlIn,
 std::shared_ptr<XmlObjectBase> ClassFactoryBase::FromXmlFile(const std::string& fileName,
                                                              SerializationContext* context) const {
   XmlDocument document;
+  document.KeepSpaceBetweenElements(false);
   if (!document.Load(fileName))
     throw Error(errc::ParseFailed, "XmlObjectBase",
                 "Failed to parse XML File " + fileName + "\r\n" + document.ParseErrorReason());

@@ -1,5 +1,7 @@
 #include "Internal.hpp"
 
+#include <libxml/parser.h>
+
 #include "xmlbind/Text.hpp"
 
 namespace xmlbind::detail {
@@ -39,6 +41,11 @@ std::string Quote(std::string_view value) {
   }
   out.push_back('\'');
   return out;
+}
+
+void InitLibxml() {
+  static const bool initialised = (xmlInitParser(), true);
+  (void)initialised;
 }
 
 }  // namespace xmlbind::detail

@@ -31,4 +31,10 @@ std::string MemberName(const ClassMeta& meta, int32_t entry);
 // A value for an error text: quoted, cut after 64 characters.
 std::string Quote(std::string_view value);
 
+// Initialises libxml2 once per process, before the runtime first calls it on
+// any thread (parsing, compiling a pattern). libxml2 sets up its own global
+// state lazily and without locking otherwise, which races when threads start
+// using it at once.
+void InitLibxml();
+
 }  // namespace xmlbind::detail

@@ -65,8 +65,35 @@ void Slot::SetNumber(int32_t value) {
 
 // ---------------------------------------------------------------- ElementObject
 
-ElementObject::ElementObject(const ClassMeta& meta, Slot* slots)
-    : meta_(meta), live_(*meta.library), slots_(slots), elementName_(meta.elementName) {}
+namespace {
+
+const std::string& NoName() noexcept {
+  static const std::string empty;
+  return empty;
+}
+
+// The description's shared copy of the element name of entry (a child or a
+// collection), when the description's entry of that number is the class's.
+const std::shared_ptr<const std::string>* SharedName(const ClassDescription& d, int32_t entry,
+                                                     std::string_view xmlName) {
+  if (entry > d.EntryCount()) return nullptr;
+  const std::shared_ptr<const std::string>& shared = d.EntryAt(entry).sharedName;
+  return shared && *shared == xmlName ? &shared : nullptr;
+}
+
+}  // namespace
+
+ElementObject::ElementObject(const ClassMeta& meta, Slot* slots) : meta_(meta), slots_(slots) {
+  LiveObject::Add(*meta.library);
+}
+
+ElementObject::~ElementObject() { LiveObject::Remove(*meta_.library); }
+
+const std::string& ElementObject::ElementName() const { return elementName_ ? *elementName_ : NoName(); }
+
+void ElementObject::PrivateSetElementName(std::string_view name) {
+  if (!elementName_ || *elementName_ != name) elementName_ = std::make_shared<const std::string>(name);
+}
 
 bool ElementObject::IsSuitableSubstitution(std::string_view interfaceName) const {
   return interfaceName == meta_.className;
@@ -91,6 +118,8 @@ void ElementObject::ToXmlInt(OutputWriter& xmlOut, bool registerNamespaces, std:
 }
 
 void ElementObject::Init() {
+  const ClassDescription& d = ClassInfo();
+  if (!elementName_) elementName_ = d.SharedElementName();
   // Members in the order of the public interface: attributes first, then the
   // elements in schema order.
   std::shared_ptr<ClassFactoryBase> factory;
@@ -113,17 +142,30 @@ void ElementObject::Init() {
         ResetToDefault(entry);
         slot.SetValid(false);
         return;
-      case EntryKind::ChildElement:
+      case EntryKind::ChildElement: {
         if (!factory) factory = meta_.library->getClassFactory();
-        slot.SetObject(factory->CreateNamedClass(e.classId, e.xmlName));
+        const std::shared_ptr<const std::string>* name = SharedName(d, entry, e.xmlName);
+        if (name == nullptr) {
+          slot.SetObject(factory->CreateNamedClass(e.classId, e.xmlName));
+          return;
+        }
+        std::shared_ptr<XmlObjectBase> child = factory->CreateClass(e.classId);
+        child->PrivateShareElementName(*name);
+        slot.SetObject(std::move(child));
         return;
+      }
       case EntryKind::OptionalChildElement:
         slot.SetObject(nullptr);
         return;
-      case EntryKind::CollectionElement:
+      case EntryKind::CollectionElement: {
         if (!factory) factory = meta_.library->getClassFactory();
-        slot.SetObject(factory->CreateClassCollection(e.classId, e.xmlName, e.ns, e.minOccurs, e.maxOccurs));
+        const std::shared_ptr<const std::string>* name = SharedName(d, entry, e.xmlName);
+        if (name == nullptr)
+          slot.SetObject(factory->CreateClassCollection(e.classId, e.xmlName, e.ns, e.minOccurs, e.maxOccurs));
+        else
+          slot.SetObject(factory->CreateClassCollection(e.classId, *name, e.ns, e.minOccurs, e.maxOccurs));
         return;
+      }
     }
   };
   for (int32_t entry = 1; entry <= meta_.entryCount; ++entry)
@@ -150,19 +192,12 @@ void ElementObject::ResetToDefault(int32_t entry) {
   }
   switch (e.typeCode) {
     case EntryTypeCode_Integer:
-      slot.SetObject(std::make_shared<IntegerValue>());
-      return;
     case EntryTypeCode_Decimal:
-      slot.SetObject(std::make_shared<DecimalValue>());
-      return;
     case EntryTypeCode_Date:
-      slot.SetObject(DateTimeValue::ParseDate("1900-01-01"));
-      return;
     case EntryTypeCode_DateTime:
-      slot.SetObject(std::make_shared<DateTimeValue>());
-      return;
     case EntryTypeCode_Time:
-      slot.SetObject(DateTimeValue::ParseTime("00:00:00"));
+      // The default value; its object is made when the property is read.
+      slot.Clear();
       return;
     default:
       slot.SetText(e.whitespace == 2 ? NormaliseRule2("") : NormaliseRule1(""));
@@ -201,24 +236,114 @@ void ElementObject::LetTextAt(int32_t entry, std::string_view value) {
   if (e.optional) slot.SetValid(true);
 }
 
-namespace {
-template <class T>
-void RequireValue(const std::shared_ptr<T>& value, const std::string& source, const char* xmlName) {
-  if (!value)
-    throw Error(errc::NullReference, source,
-                "No value object was given for " + std::string(xmlName) + "; set a value or clear its validity flag");
+void ElementObject::RequireValue(const void* value, int32_t entry) const {
+  if (value == nullptr)
+    throw Error(errc::NullReference, PropertySource(entry),
+                "No value object was given for " + std::string(Spec(entry).xmlName) +
+                    "; set a value or clear its validity flag");
 }
+
+namespace {
+
+// The default values of number and date members.
+constexpr std::string_view kDefaultNumber = "0";
+constexpr std::string_view kDefaultDate = "1900-01-01";
+constexpr std::string_view kDefaultDateTime = "1900-01-01T00:00:00";
+constexpr std::string_view kDefaultTime = "00:00:00";
+
+std::string_view DefaultLexical(int32_t typeCode) noexcept {
+  switch (typeCode) {
+    case EntryTypeCode_Date: return kDefaultDate;
+    case EntryTypeCode_DateTime: return kDefaultDateTime;
+    case EntryTypeCode_Time: return kDefaultTime;
+    default: return kDefaultNumber;
+  }
+}
+
+DateTimeKind KindOf(int32_t typeCode) noexcept { return static_cast<DateTimeKind>(typeCode); }
+
+// A new value object from a lexical form that was checked when it was stored.
+template <class T>
+std::shared_ptr<T> MakeValue(std::string_view lexical, int32_t) {
+  return std::make_shared<T>(lexical);
+}
+template <>
+std::shared_ptr<DateTimeValue> MakeValue<DateTimeValue>(std::string_view lexical, int32_t typeCode) {
+  return std::make_shared<DateTimeValue>(lexical, KindOf(typeCode));
+}
+
 }  // namespace
+
+template <class T>
+std::shared_ptr<T> ElementObject::HeldValue(int32_t entry) const {
+  Slot& slot = slots_[entry - 1];
+  if (slot.HoldsObject()) return slot.Object<T>();
+  const int32_t typeCode = Spec(entry).typeCode;
+  std::shared_ptr<T> value = MakeValue<T>(slot.HoldsText() ? std::string_view(slot.Text()) : DefaultLexical(typeCode),
+                                          typeCode);
+  slot.SetObject(value);
+  return value;
+}
+
+std::string_view ElementObject::LexicalAt(int32_t entry) const {
+  const Slot& slot = slots_[entry - 1];
+  const int32_t typeCode = Spec(entry).typeCode;
+  if (slot.HoldsObject()) {
+    switch (typeCode) {
+      case EntryTypeCode_Integer: return slot.ObjectPointer<IntegerValue>()->Lexical();
+      case EntryTypeCode_Decimal: return slot.ObjectPointer<DecimalValue>()->Lexical();
+      default: return slot.ObjectPointer<DateTimeValue>()->Lexical();
+    }
+  }
+  return slot.HoldsText() ? std::string_view(slot.Text()) : DefaultLexical(typeCode);
+}
+
+void ElementObject::LetLexicalAt(int32_t entry, std::string_view text) {
+  const EntrySpec& e = Spec(entry);
+  Slot& slot = slots_[entry - 1];
+  std::string lexical;
+  switch (e.typeCode) {
+    case EntryTypeCode_Integer: {
+      IntegerValue value(text);
+      if (detail::HasFacet(e)) ClassInfo().ValidateValue(entry, value);
+      lexical = value.Lexical();
+      break;
+    }
+    case EntryTypeCode_Decimal: {
+      DecimalValue value(text);
+      if (detail::HasFacet(e)) ClassInfo().ValidateValue(entry, value);
+      lexical = value.Lexical();
+      break;
+    }
+    case EntryTypeCode_Date:
+    case EntryTypeCode_DateTime:
+    case EntryTypeCode_Time: {
+      if (slot.HoldsObject()) {
+        SetDateTimeAt(entry, DateTimeValue::Parse(text, KindOf(e.typeCode)));
+        return;
+      }
+      DateTimeValue value(text, KindOf(e.typeCode));
+      if (detail::HasFacet(e)) ClassInfo().ValidateValue(entry, value);
+      lexical = value.Lexical();
+      break;
+    }
+    default:
+      LetTextAt(entry, text);
+      return;
+  }
+  slot.SetText(std::move(lexical));
+  if (e.optional) slot.SetValid(true);
+}
 
 std::shared_ptr<IntegerValue> ElementObject::IntegerAt(int32_t entry) const {
   const Slot& slot = slots_[entry - 1];
   if (Spec(entry).optional && !slot.Valid()) RaiseAbsent(entry);
-  return slot.Object<IntegerValue>();
+  return HeldValue<IntegerValue>(entry);
 }
 
 void ElementObject::SetIntegerAt(int32_t entry, std::shared_ptr<IntegerValue> value) {
   const EntrySpec& e = Spec(entry);
-  RequireValue(value, PropertySource(entry), e.xmlName);
+  RequireValue(value.get(), entry);
   if (detail::HasFacet(e)) ClassInfo().ValidateValue(entry, *value);
   Slot& slot = slots_[entry - 1];
   slot.SetObject(std::move(value));
@@ -228,12 +353,12 @@ void ElementObject::SetIntegerAt(int32_t entry, std::shared_ptr<IntegerValue> va
 std::shared_ptr<DecimalValue> ElementObject::DecimalAt(int32_t entry) const {
   const Slot& slot = slots_[entry - 1];
   if (Spec(entry).optional && !slot.Valid()) RaiseAbsent(entry);
-  return slot.Object<DecimalValue>();
+  return HeldValue<DecimalValue>(entry);
 }
 
 void ElementObject::SetDecimalAt(int32_t entry, std::shared_ptr<DecimalValue> value) {
   const EntrySpec& e = Spec(entry);
-  RequireValue(value, PropertySource(entry), e.xmlName);
+  RequireValue(value.get(), entry);
   if (detail::HasFacet(e)) ClassInfo().ValidateValue(entry, *value);
   Slot& slot = slots_[entry - 1];
   slot.SetObject(std::move(value));
@@ -243,17 +368,17 @@ void ElementObject::SetDecimalAt(int32_t entry, std::shared_ptr<DecimalValue> va
 std::shared_ptr<DateTimeValue> ElementObject::DateTimeAt(int32_t entry) const {
   const Slot& slot = slots_[entry - 1];
   if (Spec(entry).optional && !slot.Valid()) RaiseAbsent(entry);
-  return slot.Object<DateTimeValue>();
+  return HeldValue<DateTimeValue>(entry);
 }
 
 void ElementObject::SetDateTimeAt(int32_t entry, const std::shared_ptr<DateTimeValue>& value) {
   const EntrySpec& e = Spec(entry);
-  RequireValue(value, PropertySource(entry), e.xmlName);
+  RequireValue(value.get(), entry);
   if (detail::HasFacet(e)) ClassInfo().ValidateValue(entry, *value);
   Slot& slot = slots_[entry - 1];
   // The member keeps its own object and its kind; the copy either succeeds
   // whole or changes nothing, and only then is the item marked present.
-  std::shared_ptr<DateTimeValue> held = slot.Object<DateTimeValue>();
+  std::shared_ptr<DateTimeValue> held = HeldValue<DateTimeValue>(entry);
   held->CopyFrom(*value, held->ValueKind());
   if (e.optional) slot.SetValid(true);
 }
@@ -296,7 +421,12 @@ void ElementObject::SetChildAt(int32_t entry, std::shared_ptr<XmlObjectBase> val
   const EntrySpec& e = Spec(entry);
   if (e.kind == EntryKind::ChildElement)
     RuntimeServices::Current().GetSerializerUtilities().CheckMandatoryChild(value.get(), e.xmlName);
-  if (value) value->PrivateSetElementName(e.xmlName);
+  if (value) {
+    if (const std::shared_ptr<const std::string>* name = SharedName(ClassInfo(), entry, e.xmlName))
+      value->PrivateShareElementName(*name);
+    else
+      value->PrivateSetElementName(e.xmlName);
+  }
   slots_[entry - 1].SetObject(std::move(value));
 }
 
@@ -333,7 +463,9 @@ void ElementObject::FromXmlFile(const std::string& fileName, SerializationContex
 
 // ---------------------------------------------------------------- CollectionObject
 
-CollectionObject::CollectionObject(const CollectionMeta& meta) : meta_(meta), live_(*meta.library) {}
+CollectionObject::CollectionObject(const CollectionMeta& meta) : meta_(meta) { LiveObject::Add(*meta.library); }
+
+CollectionObject::~CollectionObject() { LiveObject::Remove(*meta_.library); }
 
 bool CollectionObject::IsSuitableSubstitution(std::string_view interfaceName) const {
   return interfaceName == meta_.item->className;
@@ -341,23 +473,44 @@ bool CollectionObject::IsSuitableSubstitution(std::string_view interfaceName) co
 
 std::string_view CollectionObject::TargetNamespace() const { return meta_.library->targetNamespace; }
 
+const std::string& CollectionObject::ElementName() const { return elementName_ ? *elementName_ : NoName(); }
+
+void CollectionObject::PrivateSetElementName(std::string_view name) {
+  if (!elementName_ || *elementName_ != name) elementName_ = std::make_shared<const std::string>(name);
+}
+
 void CollectionObject::Init(std::string_view elementName, std::string_view elementNamespace, int32_t minOccurs,
                             int32_t maxOccurs) {
-  elementName_.assign(elementName);
+  PrivateSetElementName(elementName);
   elementNamespace_.assign(elementNamespace);
   minOccurs_ = minOccurs;
   maxOccurs_ = maxOccurs;
 }
 
+void CollectionObject::Init(const std::shared_ptr<const std::string>& elementName, std::string_view elementNamespace,
+                            int32_t minOccurs, int32_t maxOccurs) {
+  elementName_ = elementName;
+  elementNamespace_.assign(elementNamespace);
+  minOccurs_ = minOccurs;
+  maxOccurs_ = maxOccurs;
+}
+
+void CollectionObject::NameItem(XmlObjectBase& item) const {
+  if (elementName_)
+    item.PrivateShareElementName(elementName_);
+  else
+    item.PrivateSetElementName(std::string_view());
+}
+
 void CollectionObject::ValidateCount(SerializationContext* context) const {
   RuntimeServices::Current().GetSerializerUtilities().CheckItemCount(context, items_.size(), minOccurs_, maxOccurs_,
-                                                                     elementName_);
+                                                                     ElementName());
 }
 
 size_t CollectionObject::CheckedPosition(int32_t index, const char* member) const {
   if (index < 1 || index > Count())
     throw Error(errc::IndexOutOfRange, std::string(meta_.className) + "." + member,
-                "Position " + std::to_string(index) + " is outside the collection " + elementName_ + " of " +
+                "Position " + std::to_string(index) + " is outside the collection " + ElementName() + " of " +
                     std::to_string(items_.size()) + " items");
   return static_cast<size_t>(index - 1);
 }
@@ -376,7 +529,7 @@ std::shared_ptr<XmlObjectBase> CollectionObject::AddObject(std::shared_ptr<XmlOb
   if (before) at = CheckedPosition(*before, "Add");
   if (after) at = CheckedPosition(*after, "Add") + 1;
   items_.reserve(items_.size() + 1);
-  item->PrivateSetElementName(elementName_);
+  NameItem(*item);
   items_.insert(items_.begin() + static_cast<std::ptrdiff_t>(at), item);
   RaiseChange();
   return item;
@@ -384,7 +537,7 @@ std::shared_ptr<XmlObjectBase> CollectionObject::AddObject(std::shared_ptr<XmlOb
 
 std::shared_ptr<XmlObjectBase> CollectionObject::AddNewObject() {
   std::shared_ptr<XmlObjectBase> item = meta_.library->getClassFactory()->CreateClass(meta_.item->classId);
-  item->PrivateSetElementName(elementName_);
+  NameItem(*item);
   items_.push_back(item);
   RaiseChange();
   return item;
@@ -405,23 +558,26 @@ void CollectionObject::Clear() {
 }
 
 size_t CollectionObject::OnCollectionChange(std::function<void()> handler) {
-  size_t token = nextToken_++;
-  handlers_.emplace_back(token, std::move(handler));
+  if (!handlers_) handlers_ = std::make_unique<ChangeHandlers>();
+  size_t token = handlers_->nextToken++;
+  handlers_->list.emplace_back(token, std::move(handler));
   return token;
 }
 
 void CollectionObject::RemoveCollectionChangeHandler(size_t token) {
-  for (auto it = handlers_.begin(); it != handlers_.end(); ++it) {
+  if (!handlers_) return;
+  auto& list = handlers_->list;
+  for (auto it = list.begin(); it != list.end(); ++it) {
     if (it->first == token) {
-      handlers_.erase(it);
+      list.erase(it);
       return;
     }
   }
 }
 
 void CollectionObject::RaiseChange() {
-  if (handlers_.empty()) return;
-  auto handlers = handlers_;  // a handler may add or remove handlers
+  if (!handlers_ || handlers_->list.empty()) return;
+  auto handlers = handlers_->list;  // a handler may add or remove handlers
   for (auto& h : handlers) h.second();
 }
 
@@ -444,9 +600,10 @@ const XmlNode* CollectionObject::FromXmlInt(const XmlNode* /*xmlParent*/, const 
   const XmlNode* node = xmlChild;
   while (node != nullptr) {
     if (node->nodeType() == NODE_ELEMENT) {
-      if (!driver.IsCollectionItem(context, *node, elementName_, elementNamespace_)) break;
+      if (!driver.IsCollectionItem(context, *node, ElementName(), elementNamespace_)) break;
       if (!factory) factory = meta_.library->getClassFactory();
-      std::shared_ptr<XmlObjectBase> item = factory->CreateNamedClass(meta_.item->classId, elementName_);
+      std::shared_ptr<XmlObjectBase> item = factory->CreateClass(meta_.item->classId);
+      NameItem(*item);
       item->FromXmlInt(node, utilities.FirstElement(node->firstChild()), context, isOptionalChoice);
       items_.push_back(std::move(item));
       RaiseChange();

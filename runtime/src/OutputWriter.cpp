@@ -6,9 +6,14 @@
 #include <sys/types.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
+#include <cstdlib>
 #include <ctime>
+#include <new>
 #include <system_error>
+#include <utility>
 
 #include "xmlbind/Context.hpp"
 #include "xmlbind/Error.hpp"
@@ -67,8 +72,35 @@ bool IsNameChar(char32_t c) noexcept {
 
 enum class NameCheck { Ok, NotName, NotLatin1 };
 
+
+// ASCII name characters: bit 1 for those that may start a name, bit 2 for
+// those that may follow.
+struct AsciiNameTable {
+  uint8_t classes[128];
+  constexpr AsciiNameTable() : classes() {
+    for (int c = 'a'; c <= 'z'; ++c) classes[c] = 3;
+    for (int c = 'A'; c <= 'Z'; ++c) classes[c] = 3;
+    classes[static_cast<unsigned char>('_')] = 3;
+    for (int c = '0'; c <= '9'; ++c) classes[c] = 2;
+    classes[static_cast<unsigned char>('-')] = classes[static_cast<unsigned char>('.')] = 2;
+  }
+};
+constexpr AsciiNameTable kAsciiName;
+
 NameCheck CheckNcName(std::string_view name, bool latin1) noexcept {
   if (name.empty()) return NameCheck::NotName;
+  // A name of ASCII letters, digits and punctuation, the usual case, is
+  // decided by the table alone.
+  const auto* bytes = reinterpret_cast<const unsigned char*>(name.data());
+  if (bytes[0] < 0x80u) {
+    if ((kAsciiName.classes[bytes[0]] & 1u) == 0) return NameCheck::NotName;
+    size_t i = 1;
+    while (i < name.size() && bytes[i] < 0x80u) {
+      if ((kAsciiName.classes[bytes[i]] & 2u) == 0) return NameCheck::NotName;
+      ++i;
+    }
+    if (i == name.size()) return NameCheck::Ok;
+  }
   bool wide = false;
   size_t i = 0;
   bool first = true;
@@ -110,17 +142,64 @@ std::string CodePointName(char32_t c) {
   return "U+" + digits;
 }
 
-void AppendDecimal(std::string& out, uint32_t value) {
-  char digits[10];
-  int n = 0;
+// The decimal digits of value, at the end of digits (10 places); returns
+// where they start.
+char* DecimalDigits(char (&digits)[10], uint32_t value) noexcept {
+  char* p = digits + sizeof digits;
   do {
-    digits[n++] = static_cast<char>('0' + value % 10);
+    *--p = static_cast<char>('0' + value % 10);
     value /= 10;
   } while (value != 0);
-  while (n > 0) out.push_back(digits[--n]);
+  return p;
 }
 
 }  // namespace
+
+bool IsAsciiXmlName(std::string_view name) noexcept {
+  if (name.empty()) return false;
+  for (size_t i = 0; i < name.size(); ++i) {
+    const auto c = static_cast<unsigned char>(name[i]);
+    if (c >= 0x80u || (kAsciiName.classes[c] & (i == 0 ? 1u : 2u)) == 0) return false;
+  }
+  return true;
+}
+
+OutputWriter::Buffer::Buffer(const Buffer& other) {
+  if (other.size_ == 0) return;
+  Grow(other.size_);
+  std::memcpy(data_, other.data_, other.size_);
+  size_ = other.size_;
+}
+
+OutputWriter::Buffer::Buffer(Buffer&& other) noexcept
+    : data_(std::exchange(other.data_, nullptr)),
+      size_(std::exchange(other.size_, 0)),
+      capacity_(std::exchange(other.capacity_, 0)) {}
+
+OutputWriter::Buffer& OutputWriter::Buffer::operator=(Buffer other) noexcept {
+  std::swap(data_, other.data_);
+  std::swap(size_, other.size_);
+  std::swap(capacity_, other.capacity_);
+  return *this;
+}
+
+OutputWriter::Buffer::~Buffer() { std::free(data_); }
+
+std::string OutputWriter::Buffer::Take() {
+  std::string text(data_ == nullptr ? "" : data_, size_);
+  size_ = 0;
+  return text;
+}
+
+void OutputWriter::Buffer::Grow(size_t size) {
+  if (size > SIZE_MAX / 2 - size_) throw std::bad_alloc();
+  // At least double, so that a long document is moved a few times only.
+  const size_t capacity = std::max(size_ + size, std::max<size_t>(2 * capacity_, 16 * 1024));
+  void* grown = std::realloc(data_, capacity);
+  if (grown == nullptr) throw std::bad_alloc();
+  data_ = static_cast<char*>(grown);
+  capacity_ = capacity;
+}
 
 OutputWriter::OutputWriter(OutputFormatting formatting, LineEnding lineEnding, OutputEncoding encoding,
                            const SerializationContext* context)
@@ -151,12 +230,12 @@ OutputWriter::OutputWriter(OutputFormatting formatting, LineEnding lineEnding, O
   }
   indented_ = formatting != OutputFormatting_Compact;
   latin1_ = encoding == OutputEncoding_ISO88591;
+  lineBreak_.append(lineEnd_.data(), lineEnd_.size());
   Reset();
 }
 
 void OutputWriter::Reset() {
-  out_.clear();
-  out_.reserve(16 * 1024);
+  out_.Clear();
   names_.clear();
   open_.clear();
   // The xml prefix is bound from the start and never declared.
@@ -167,6 +246,7 @@ void OutputWriter::Reset() {
   anyElement_ = false;
   declared_ = false;
   attributeCount_ = 0;
+  inSimpleElement_ = false;
 }
 
 void OutputWriter::Refuse(int32_t number, const std::string& description) const {
@@ -174,6 +254,12 @@ void OutputWriter::Refuse(int32_t number, const std::string& description) const 
 }
 
 std::string OutputWriter::CurrentElementName() const {
+  if (inSimpleElement_) {
+    std::string name(simplePrefix_);
+    if (!name.empty()) name += ':';
+    name += simpleName_;
+    return name;
+  }
   if (open_.empty()) return std::string();
   const Scope& s = open_.back();
   return names_.substr(s.nameStart, s.nameLength);
@@ -182,23 +268,22 @@ std::string OutputWriter::CurrentElementName() const {
 void OutputWriter::Declaration() {
   if (declared_ || anyElement_) Refuse(errc::BadOption, "The XML declaration must come first, and only once");
   declared_ = true;
-  out_ += "<?xml version=\"1.0\" encoding=\"";
-  out_ += encoding_ == OutputEncoding_UTF16 ? "UTF-16" : encoding_ == OutputEncoding_ISO88591 ? "ISO-8859-1" : "UTF-8";
-  out_ += "\"?>";
-  if (indented_) out_ += lineEnd_;
+  out_.Put("<?xml version=\"1.0\" encoding=\"");
+  out_.Put(encoding_ == OutputEncoding_UTF16 ? "UTF-16" : encoding_ == OutputEncoding_ISO88591 ? "ISO-8859-1" : "UTF-8");
+  out_.Put("\"?>");
+  if (indented_) out_.Put(lineEnd_);
 }
 
 void OutputWriter::NewLine(size_t depth) {
-  out_ += lineEnd_;
-  if (formatting_ == OutputFormatting_IndentTabs)
-    out_.append(depth, '\t');
-  else
-    out_.append(2 * depth, ' ');
+  const size_t length = lineEnd_.size() + (formatting_ == OutputFormatting_IndentTabs ? depth : 2 * depth);
+  if (lineBreak_.size() < length)
+    lineBreak_.resize(length, formatting_ == OutputFormatting_IndentTabs ? '\t' : ' ');
+  out_.Put(lineBreak_.data(), length);
 }
 
 void OutputWriter::CloseStartTag() {
   if (startTagOpen_) {
-    out_ += '>';
+    out_.Put('>');
     startTagOpen_ = false;
   }
 }
@@ -249,11 +334,11 @@ bool OutputWriter::IsUsablePrefix(std::string_view prefix) const noexcept {
 }
 
 void OutputWriter::WriteDeclaration(size_t binding) {
-  out_ += " xmlns:";
-  out_ += inScope_[binding].first;
-  out_ += "=\"";
+  out_.Put(" xmlns:");
+  out_.Put(inScope_[binding].first);
+  out_.Put("=\"");
   WriteEscaped(inScope_[binding].second, "xmlns:" + inScope_[binding].first);
-  out_ += '"';
+  out_.Put('"');
 }
 
 void OutputWriter::StartElement(std::string_view namespaceUri, std::string_view localName) {
@@ -280,8 +365,8 @@ void OutputWriter::StartElement(std::string_view namespaceUri, std::string_view 
   }
   names_ += localName;
   scope.nameLength = names_.size() - scope.nameStart;
-  out_ += '<';
-  out_.append(names_, scope.nameStart, scope.nameLength);
+  out_.Put('<');
+  out_.Put(names_.data() + scope.nameStart, scope.nameLength);
   open_.push_back(scope);
   startTagOpen_ = true;
   attributeCount_ = 0;
@@ -318,21 +403,21 @@ void OutputWriter::Attribute(std::string_view namespaceUri, std::string_view loc
   ++attributeCount_;
 
   if (namespaceUri.empty()) {
-    out_ += ' ';
+    out_.Put(' ');
   } else {
     // An attribute in a namespace is always prefixed; a new prefix is
     // declared just before it.
     bool isNew = false;
     const size_t binding = BindingFor(namespaceUri, isNew);
     if (isNew) WriteDeclaration(binding);
-    out_ += ' ';
-    out_ += inScope_[binding].first;
-    out_ += ':';
+    out_.Put(' ');
+    out_.Put(inScope_[binding].first);
+    out_.Put(':');
   }
-  out_ += localName;
-  out_ += "=\"";
+  out_.Put(localName);
+  out_.Put("=\"");
   WriteEscaped(value, localName);
-  out_ += '"';
+  out_.Put('"');
 }
 
 void OutputWriter::Text(std::string_view value) {
@@ -350,23 +435,98 @@ void OutputWriter::EndElement() {
   if (open_.empty()) Refuse(errc::BadOption, "There is no open element to end");
   const Scope& scope = open_.back();
   if (startTagOpen_) {
-    out_ += "/>";
+    out_.Put("/>");
     startTagOpen_ = false;
   } else {
     if (indented_ && scope.hasChildren) NewLine(open_.size() - 1);
-    out_ += "</";
-    out_.append(names_, scope.nameStart, scope.nameLength);
-    out_ += '>';
+    out_.Put("</");
+    out_.Put(names_.data() + scope.nameStart, scope.nameLength);
+    out_.Put('>');
   }
   names_.resize(scope.nameStart);
-  inScope_.resize(scope.namespaceCount);
+  if (inScope_.size() != scope.namespaceCount) inScope_.resize(scope.namespaceCount);
   open_.pop_back();
 }
 
 void OutputWriter::SimpleElement(std::string_view namespaceUri, std::string_view localName, std::string_view value) {
-  StartElement(namespaceUri, localName);
-  Text(value);
-  EndElement();
+  WriteSimpleElement(namespaceUri, localName, value, true);
+}
+
+void OutputWriter::SimpleElement(std::string_view namespaceUri, CheckedName localName, std::string_view value) {
+  WriteSimpleElement(namespaceUri, localName.name, value, false);
+}
+
+void OutputWriter::WriteSimpleElement(std::string_view namespaceUri, std::string_view localName,
+                                      std::string_view value, bool checkName) {
+  // Written in one go, without entering the open elements; the checks are
+  // those of StartElement, Text and EndElement.
+  if (open_.empty()) {
+    if (anyElement_) Refuse(errc::BadOption, "A document has only one document element");
+  } else {
+    Scope& parent = open_.back();
+    if (parent.hasText)
+      Refuse(errc::BadOption, "The element '" + CurrentElementName() + "' cannot have both text and child elements");
+    CloseStartTag();
+    parent.hasChildren = true;
+  }
+  if (checkName) CheckName(localName, false);
+  if (indented_ && anyElement_) NewLine(open_.size());
+  anyElement_ = true;
+
+  const size_t namespaceCount = inScope_.size();
+  size_t binding = 0;
+  bool isNew = false;
+  simplePrefix_ = std::string_view();
+  if (!namespaceUri.empty()) {
+    binding = BindingFor(namespaceUri, isNew);
+    simplePrefix_ = inScope_[binding].first;
+  }
+  simpleName_ = localName;
+  inSimpleElement_ = true;
+  out_.Put('<');
+  if (!simplePrefix_.empty()) {
+    out_.Put(simplePrefix_);
+    out_.Put(':');
+  }
+  out_.Put(localName);
+  attributeCount_ = 0;
+  bool inText = false;
+  try {
+    if (isNew) WriteDeclaration(binding);
+    if (value.empty()) {
+      out_.Put("/>");
+    } else {
+      out_.Put('>');
+      inText = true;
+      WriteEscaped(value, std::string_view());
+      out_.Put("</");
+      if (!simplePrefix_.empty()) {
+        out_.Put(simplePrefix_);
+        out_.Put(':');
+      }
+      out_.Put(localName);
+      out_.Put('>');
+    }
+  } catch (...) {
+    KeepSimpleElementOpen(namespaceCount, inText);
+    throw;
+  }
+  inSimpleElement_ = false;
+  if (isNew) inScope_.resize(namespaceCount);
+}
+
+void OutputWriter::KeepSimpleElementOpen(size_t namespaceCount, bool hasText) {
+  inSimpleElement_ = false;
+  Scope scope{names_.size(), 0, namespaceCount};
+  if (!simplePrefix_.empty()) {
+    names_ += simplePrefix_;
+    names_ += ':';
+  }
+  names_ += simpleName_;
+  scope.nameLength = names_.size() - scope.nameStart;
+  scope.hasText = hasText;
+  open_.push_back(scope);
+  startTagOpen_ = !hasText;
 }
 
 void OutputWriter::WriteEscaped(std::string_view value, std::string_view attribute) {
@@ -375,6 +535,23 @@ void OutputWriter::WriteEscaped(std::string_view value, std::string_view attribu
   const size_t n = value.size();
   size_t run = 0;  // start of the bytes not yet copied
   size_t i = 0;
+  // Eight bytes at a time while they hold only printable ASCII characters
+  // that need no reference: no byte from 0x80 up, none below 0x20, and none
+  // of & < > (nor " in an attribute).
+  constexpr uint64_t kOnes = 0x0101010101010101ull, kHighs = 0x8080808080808080ull;
+  const auto hasByte = [](uint64_t block, unsigned char c) {
+    const uint64_t x = block ^ (kOnes * c);
+    return ((x - kOnes) & ~x & kHighs) != 0;
+  };
+  const bool attributeValue = !attribute.empty();
+  while (i + 8 <= n) {
+    uint64_t block;
+    std::memcpy(&block, p + i, 8);
+    if ((block & kHighs) != 0 || ((block - kOnes * 0x20u) & kHighs) != 0 || hasByte(block, '&') ||
+        hasByte(block, '<') || hasByte(block, '>') || (attributeValue && hasByte(block, '"')))
+      break;
+    i += 8;
+  }
   while (i < n) {
     unsigned char b = static_cast<unsigned char>(p[i]);
     while (b < 0x80u && classes[b] == kPlain) {
@@ -384,8 +561,8 @@ void OutputWriter::WriteEscaped(std::string_view value, std::string_view attribu
     if (i == n) break;
     if (b < 0x80u) {
       if (classes[b] == kRefuse) RefuseCharacter(b, attribute);
-      out_.append(p + run, i - run);
-      out_ += EscapeOf(b);
+      out_.Put(p + run, i - run);
+      out_.Put(EscapeOf(b));
       run = ++i;
       continue;
     }
@@ -399,15 +576,17 @@ void OutputWriter::WriteEscaped(std::string_view value, std::string_view attribu
     }
     if (c >= 0xFFFEu && c <= 0xFFFFu) RefuseCharacter(c, attribute);
     if (latin1_ && c > 0xFFu) {
-      out_.append(p + run, i - run);
-      out_ += "&#";
-      AppendDecimal(out_, static_cast<uint32_t>(c));
-      out_ += ';';
+      out_.Put(p + run, i - run);
+      out_.Put("&#");
+      char digits[10];
+      const char* first = DecimalDigits(digits, static_cast<uint32_t>(c));
+      out_.Put(first, static_cast<size_t>(digits + sizeof digits - first));
+      out_.Put(';');
       run = i + len;
     }
     i += len;
   }
-  out_.append(p + run, n - run);
+  out_.Put(p + run, n - run);
 }
 
 void OutputWriter::RefuseCharacter(char32_t c, std::string_view attribute) const {
@@ -419,7 +598,7 @@ void OutputWriter::RefuseCharacter(char32_t c, std::string_view attribute) const
 
 std::string OutputWriter::TakeText() {
   const bool complete = open_.empty();
-  std::string text = std::move(out_);
+  std::string text = out_.Take();
   Reset();
   if (!complete) Refuse(errc::BadOption, "The document still has open elements");
   return text;

@@ -68,6 +68,12 @@ void SerializerUtilities::ObjectToXmlFile(XmlObjectBase& obj, const std::string&
   // the file system untouched.
   OutputWriter writer(formatting, eol, encoding, &ContextOrDefault(context));
   WriteDocument(obj, writer, includeDocHeader, context);
+  if (encoding == OutputEncoding_UTF8) {
+    // The text is the file's bytes already.
+    const std::string text = writer.TakeText();
+    WriteFileAtomically(fileName, text.data(), text.size());
+    return;
+  }
   std::vector<uint8_t> bytes = writer.TakeBytes();
   WriteFileAtomically(fileName, bytes.data(), bytes.size());
 }
@@ -83,6 +89,7 @@ std::vector<uint8_t> SerializerUtilities::ObjectToXmlStream(XmlObjectBase& obj, 
 void SerializerUtilities::ObjectFromXml(XmlObjectBase& obj, std::string_view xmlIn,
                                         SerializationContext* context) const {
   XmlDocument document;
+  document.KeepSpaceBetweenElements(false);
   if (!document.LoadXml(xmlIn))
     throw Error(errc::ParseFailed, "XmlObjectBase", "Failed to parse XML\r\n" + document.ParseErrorReason());
   const XmlNode* root = document.DocumentElement();
@@ -92,6 +99,7 @@ void SerializerUtilities::ObjectFromXml(XmlObjectBase& obj, std::string_view xml
 void SerializerUtilities::ObjectFromXmlFile(XmlObjectBase& obj, const std::string& fileName,
                                             SerializationContext* context) const {
   XmlDocument document;
+  document.KeepSpaceBetweenElements(false);
   if (!document.Load(fileName))
     throw Error(errc::ParseFailed, "XmlObjectBase",
                 "Failed to parse XML File " + fileName + "\r\n" + document.ParseErrorReason());
@@ -143,8 +151,9 @@ std::string Where(const XmlNode& node) { return " (line " + std::to_string(node.
 
 // The text of a simple element: its text and CDATA children (comments and
 // processing instructions are passed over). An element inside it, or an
-// attribute outside the instance namespace, is refused.
-std::string SimpleContent(const XmlNode& element) {
+// attribute outside the instance namespace, is refused. A single text or
+// CDATA node is seen where it is; pieces are joined in scratch.
+std::string_view SimpleContent(const XmlNode& element, std::string& scratch) {
   for (const XmlAttribute* a = element.firstAttribute(); a != nullptr; a = a->next())
     if (a->namespaceURI() != detail::kXsiNamespace)
       throw Error(errc::UnexpectedAttribute, "ReadObject",
@@ -153,8 +162,9 @@ std::string SimpleContent(const XmlNode& element) {
   const XmlNode* first = element.firstChild();
   if (first != nullptr && first->nextSibling() == nullptr &&
       (first->nodeType() == NODE_TEXT || first->nodeType() == NODE_CDATA_SECTION))
-    return std::string(first->nodeValue());
-  std::string text;
+    return first->nodeValue();
+  std::string& text = scratch;
+  text.clear();
   for (const XmlNode* n = first; n != nullptr; n = n->nextSibling()) {
     switch (n->nodeType()) {
       case NODE_TEXT:
@@ -183,6 +193,7 @@ const XmlNode* GeneratedClassDriver::ReadObject(ElementObject& obj, const XmlNod
   const ClassDescription& d = obj.ClassInfo();
   const SerializerUtilities& utilities = RuntimeServices::Current().GetSerializerUtilities();
   const std::string& parentName = obj.ElementName();
+  std::string scratch;
 
   // Attributes.
   const int32_t first = d.FirstAttribute();
@@ -241,22 +252,18 @@ const XmlNode* GeneratedClassDriver::ReadObject(ElementObject& obj, const XmlNod
           if (e.kind == EntryKind::SimpleElement || e.kind == EntryKind::EnumElement) break;
           continue;
         }
-        std::string text = SimpleContent(*node);
+        const std::string_view text = SimpleContent(*node, scratch);
         try {
           if (e.kind == EntryKind::EnumElement || e.kind == EntryKind::OptionalEnumElement) {
             obj.LetEnumAt(e.member, d.Factory()->Converter().FromString(*e.codeList, text));
           } else {
             switch (e.typeCode) {
               case EntryTypeCode_Integer:
-                obj.SetIntegerAt(e.member, IntegerValue::Parse(text));
-                break;
               case EntryTypeCode_Decimal:
-                obj.SetDecimalAt(e.member, DecimalValue::Parse(text));
-                break;
               case EntryTypeCode_Date:
               case EntryTypeCode_DateTime:
               case EntryTypeCode_Time:
-                obj.SetDateTimeAt(e.member, DateTimeValue::Parse(text, static_cast<DateTimeKind>(e.typeCode)));
+                obj.LetLexicalAt(e.member, text);
                 break;
               default:
                 obj.LetTextAt(e.member, text);
@@ -277,7 +284,11 @@ const XmlNode* GeneratedClassDriver::ReadObject(ElementObject& obj, const XmlNod
         continue;
       case EntryKind::OptionalChildElement: {
         if (!here) continue;
-        std::shared_ptr<XmlObjectBase> child = d.Factory()->CreateNamedClass(e.classId, e.xmlName);
+        std::shared_ptr<XmlObjectBase> child = d.Factory()->CreateClass(e.classId);
+        if (e.sharedName)
+          child->PrivateShareElementName(e.sharedName);
+        else
+          child->PrivateSetElementName(e.xmlName);
         child->FromXmlInt(node, utilities.FirstElement(node->firstChild()), context, false);
         obj.SetChildAt(e.member, std::move(child));
         node = utilities.NextElement(node);
@@ -308,6 +319,14 @@ void GeneratedClassDriver::WriteObject(ElementObject& obj, OutputWriter& xmlOut,
   xmlOut.StartElement(namespaceUri, obj.ElementName());
   if (registerNamespaces && ContextOrDefault(context).ContextFlag()) xmlOut.DeclareRegisteredNamespaces();
   obj.AttributesToXmlInt(xmlOut, context);
+  // Names from the description that are plain ASCII names were checked when
+  // the description was made.
+  const auto simpleElement = [&xmlOut](const ClassDescription::Entry& e, std::string_view value) {
+    if (e.asciiName)
+      xmlOut.SimpleElement(e.ns, OutputWriter::CheckedName{e.xmlName}, value);
+    else
+      xmlOut.SimpleElement(e.ns, e.xmlName, value);
+  };
   const int32_t first = d.FirstAttribute();
   for (int32_t index = 1; index < first; ++index) {
     const ClassDescription::Entry& e = d.EntryAt(index);
@@ -318,39 +337,35 @@ void GeneratedClassDriver::WriteObject(ElementObject& obj, OutputWriter& xmlOut,
         if (e.optional && !slot.Valid()) break;
         switch (e.typeCode) {
           case EntryTypeCode_Integer:
-            xmlOut.SimpleElement(e.ns, e.xmlName, slot.Object<IntegerValue>()->Lexical());
-            break;
           case EntryTypeCode_Decimal:
-            xmlOut.SimpleElement(e.ns, e.xmlName, slot.Object<DecimalValue>()->Lexical());
-            break;
           case EntryTypeCode_Date:
           case EntryTypeCode_DateTime:
           case EntryTypeCode_Time:
-            xmlOut.SimpleElement(e.ns, e.xmlName, slot.Object<DateTimeValue>()->Lexical());
+            simpleElement(e, obj.LexicalAt(e.member));
             break;
           default:
-            xmlOut.SimpleElement(e.ns, e.xmlName, slot.Text());
+            simpleElement(e, slot.Text());
             break;
         }
         break;
       case EntryKind::EnumElement:
       case EntryKind::OptionalEnumElement:
         if (e.optional && !slot.Valid()) break;
-        xmlOut.SimpleElement(e.ns, e.xmlName, d.Factory()->Converter().ToString(*e.codeList, slot.Number()));
+        simpleElement(e, d.Factory()->Converter().ToString(*e.codeList, slot.Number()));
         break;
       case EntryKind::ChildElement: {
-        auto child = slot.Object<XmlObjectBase>();
-        if (!child)
+        XmlObjectBase* child = slot.ObjectPointer<XmlObjectBase>();
+        if (child == nullptr)
           throw Error(errc::MandatoryChild, "WriteObject",
                       "The mandatory element " + e.xmlName + " of " + obj.ElementName() + " holds no object");
         child->ToXmlInt(xmlOut, false, e.ns, context, false);
         break;
       }
       case EntryKind::OptionalChildElement:
-        if (auto child = slot.Object<XmlObjectBase>()) child->ToXmlInt(xmlOut, false, e.ns, context, false);
+        if (XmlObjectBase* child = slot.ObjectPointer<XmlObjectBase>()) child->ToXmlInt(xmlOut, false, e.ns, context, false);
         break;
       case EntryKind::CollectionElement:
-        slot.Object<CollectionObject>()->ToXmlInt(xmlOut, false, e.ns, context, false);
+        slot.ObjectPointer<CollectionObject>()->ToXmlInt(xmlOut, false, e.ns, context, false);
         break;
       default:
         break;

@@ -6,6 +6,7 @@
 
 #include <cstring>
 
+#include "Internal.hpp"
 #include "xmlbind/Error.hpp"
 
 namespace xmlbind {
@@ -137,6 +138,7 @@ bool IsXmlSpace(std::string_view text) noexcept {
 }
 
 Pattern::Pattern(std::string_view expression) : expression_(expression), compiled_(nullptr) {
+  detail::InitLibxml();
   if (expression_.find('\0') == std::string::npos) {
     QuietLibxmlErrors quiet;
     compiled_ = xmlRegexpCompile(reinterpret_cast<const xmlChar*>(expression_.c_str()));

@@ -46,6 +46,10 @@ class ClassDescription {
     bool hasDefault = false;  // text attribute with a default value
     std::string defaultText;
     bool hasFacet = false;
+    bool asciiName = false;  // xmlName passes IsAsciiXmlName: the writer need not check it
+    // Child, optional child and collection entries: xmlName, shared by the
+    // objects made for the entry.
+    std::shared_ptr<const std::string> sharedName;
 
     // Resolved by Complete().
     int32_t member = 0;  // entry number of the member that holds the value
@@ -71,6 +75,8 @@ class ClassDescription {
   void Factory(std::shared_ptr<ClassFactoryBase> factory) { factory_ = std::move(factory); }
 
   const std::string& ClassElementName() const noexcept { return elementName_; }
+  // The element name, shared by the objects of the class that keep it.
+  const std::shared_ptr<const std::string>& SharedElementName() const;
   const std::string& ClassNamespace() const noexcept { return namespace_; }
   const std::shared_ptr<ClassFactoryBase>& Factory() const noexcept { return factory_; }
 
@@ -134,6 +140,7 @@ class ClassDescription {
   int32_t settingA_ = 0, settingB_ = 0, settingC_ = 0, settingD_ = 0, settingE_ = 0, settingG_ = 0;
   std::string settingF_;
   std::string elementName_;
+  mutable std::shared_ptr<const std::string> sharedElementName_;
   std::string namespace_;
   std::string className_;
   std::shared_ptr<ClassFactoryBase> factory_;

@@ -97,6 +97,13 @@ class XmlDocument {
   // here and parsed as LoadBytes parses them.
   bool Load(const std::string& fileName);
 
+  // Text of white space only that stands right before or right after a child
+  // element is kept as a text node (the default) or, with false, left out of
+  // the tree of the next load. Such text is never part of a value; the class
+  // factories leave it out, so that an indented document takes less memory
+  // and less time to walk.
+  void KeepSpaceBetweenElements(bool keep) noexcept { keepSpaceBetweenElements_ = keep; }
+
   const std::string& ParseErrorReason() const noexcept { return reason_; }
   const XmlNode* DocumentElement() const noexcept { return documentElement_; }
 
@@ -109,6 +116,7 @@ class XmlDocument {
   std::unique_ptr<Arena> arena_;
   const XmlNode* documentElement_ = nullptr;
   std::string reason_;
+  bool keepSpaceBetweenElements_ = true;
 };
 
 }  // namespace xmlbind

@@ -58,6 +58,11 @@ class ClassFactoryBase : public Dispatchable {
   std::shared_ptr<CollectionObject> CreateClassCollection(int32_t eCls, std::string_view elementName,
                                                           std::string_view elementNamespace, int32_t minOccurs,
                                                           int32_t maxOccurs) const;
+  // The same with an element name that the collection and its items share.
+  std::shared_ptr<CollectionObject> CreateClassCollection(int32_t eCls,
+                                                          const std::shared_ptr<const std::string>& elementName,
+                                                          std::string_view elementNamespace, int32_t minOccurs,
+                                                          int32_t maxOccurs) const;
   // No library has collections of code-list values: always error 9.
   [[noreturn]] void CreateEnumCollection(int32_t eCls, std::string_view elementNamespace,
                                          std::string_view elementName, int32_t minOccurs, int32_t maxOccurs) const;
@@ -86,6 +91,8 @@ class ClassFactoryBase : public Dispatchable {
 
  protected:
   virtual std::shared_ptr<EnumConversionsBase> MakeConverter() const = 0;
+  // A new collection of class eCls, before its Init.
+  std::shared_ptr<CollectionObject> NewCollection(int32_t eCls) const;
   mutable std::shared_ptr<EnumConversionsBase> converter_;
 
  private:

@@ -143,6 +143,15 @@ class LiveObject {
   LiveObject(const LiveObject&) = delete;
   LiveObject& operator=(const LiveObject&) = delete;
 
+  // The same count for an object that keeps no LiveObject member (the
+  // element and collection objects, which know their library already).
+  static void Add(const LibraryMeta& library) noexcept {
+    if (library.liveObjects != nullptr) library.liveObjects->fetch_add(1, std::memory_order_relaxed);
+  }
+  static void Remove(const LibraryMeta& library) noexcept {
+    if (library.liveObjects != nullptr) library.liveObjects->fetch_sub(1, std::memory_order_acq_rel);
+  }
+
  private:
   std::atomic<int32_t>* counter_;
 };

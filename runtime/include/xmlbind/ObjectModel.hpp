@@ -30,6 +30,11 @@ class XmlObjectBase {
   virtual const std::string& ElementName() const = 0;
   virtual std::string_view TargetNamespace() const = 0;
   virtual void PrivateSetElementName(std::string_view name) = 0;
+  // As PrivateSetElementName, with a name that many objects share: the
+  // runtime gives objects the names of their places this way.
+  virtual void PrivateShareElementName(const std::shared_ptr<const std::string>& name) {
+    PrivateSetElementName(*name);
+  }
   virtual void AttributesToXmlInt(OutputWriter& xmlOut, SerializationContext* context) = 0;
   // Reads the object from xmlParent's content starting at xmlChild; returns
   // the first node that it did not take.
@@ -58,7 +63,8 @@ class XmlCollectionBase {
 
 // One stored member value: a text, a shared object (value object, child or
 // collection) or a number (code-list member), with the validity flag of an
-// optional item.
+// optional item. A number or date member holds nothing for its default
+// value, or the text of its value, until its value object is asked for.
 class Slot {
  public:
   Slot() noexcept : number_(0) {}
@@ -72,11 +78,20 @@ class Slot {
   std::shared_ptr<T> Object() const noexcept {
     return tag_ == kObject ? std::static_pointer_cast<T>(object_) : nullptr;
   }
+  // The held object without taking a reference, for the runtime's writer.
+  template <class T>
+  T* ObjectPointer() const noexcept {
+    return tag_ == kObject ? static_cast<T*>(object_.get()) : nullptr;
+  }
   void SetObject(std::shared_ptr<void> value);
   int32_t Number() const noexcept { return tag_ == kNumber ? number_ : 0; }
   void SetNumber(int32_t value);
   bool Valid() const noexcept { return valid_; }
   void SetValid(bool value) noexcept { valid_ = value; }
+  bool HoldsText() const noexcept { return tag_ == kText; }
+  bool HoldsObject() const noexcept { return tag_ == kObject; }
+  // Holds nothing (the validity flag stays).
+  void Clear() noexcept { Reset(); }
 
  private:
   enum Tag : uint8_t { kNone, kText, kObject, kNumber };
@@ -100,19 +115,22 @@ class CollectionObject;
 // checks it.
 class ElementObject : public XmlObjectBase, public XmlGeneratedClass, public Dispatchable {
  public:
+  ~ElementObject() override;
   // XmlObjectBase
   bool IsSuitableSubstitution(std::string_view interfaceName) const override;
-  const std::string& ElementName() const override { return elementName_; }
+  const std::string& ElementName() const override;
   std::string_view TargetNamespace() const override;
-  void PrivateSetElementName(std::string_view name) override { elementName_.assign(name); }
+  void PrivateSetElementName(std::string_view name) override;
+  void PrivateShareElementName(const std::shared_ptr<const std::string>& name) override { elementName_ = name; }
   void AttributesToXmlInt(OutputWriter& xmlOut, SerializationContext* context) override;
   const XmlNode* FromXmlInt(const XmlNode* xmlParent, const XmlNode* xmlChild, SerializationContext* context,
                             bool isOptionalChoice) override;
   void ToXmlInt(OutputWriter& xmlOut, bool registerNamespaces, std::string_view namespaceUri,
                 SerializationContext* context, bool isOptionalChoice) override;
 
-  // XmlGeneratedClass: gives every member its default, creates mandatory
-  // children and collections, then reads ClassInfo.
+  // XmlGeneratedClass: reads ClassInfo, gives every member its default and
+  // creates mandatory children and collections. A new object takes the
+  // class's default element name here.
   void Init() override;
 
   // Document methods.
@@ -135,6 +153,14 @@ class ElementObject : public XmlObjectBase, public XmlGeneratedClass, public Dis
   // and the runtime's reader.
   const std::string& TextAt(int32_t entry) const;
   void LetTextAt(int32_t entry, std::string_view value);
+  // Sets a number or date entry from its text, checked as the matching Set
+  // checks a value parsed from that text; the value object is made only when
+  // the property is read. A date whose object is held already takes the new
+  // value into that object.
+  void LetLexicalAt(int32_t entry, std::string_view text);
+  // The lexical form of a number or date entry's value, without making its
+  // object.
+  std::string_view LexicalAt(int32_t entry) const;
   std::shared_ptr<IntegerValue> IntegerAt(int32_t entry) const;
   void SetIntegerAt(int32_t entry, std::shared_ptr<IntegerValue> value);
   std::shared_ptr<DecimalValue> DecimalAt(int32_t entry) const;
@@ -175,13 +201,19 @@ class ElementObject : public XmlObjectBase, public XmlGeneratedClass, public Dis
  private:
   const EntrySpec& Spec(int32_t entry) const noexcept { return meta_.entries[entry - 1]; }
   void ResetToDefault(int32_t entry);
+  // The value object of a number or date entry, made from its default or
+  // its text on the first request and held from then on.
+  template <class T>
+  std::shared_ptr<T> HeldValue(int32_t entry) const;
   [[noreturn]] void RaiseAbsent(int32_t entry) const;
+  // Refuses (errc::NullReference) a Set without a value object.
+  void RequireValue(const void* value, int32_t entry) const;
   std::string PropertySource(int32_t entry) const;
 
-  const ClassMeta& meta_;
-  LiveObject live_;
+  const ClassMeta& meta_;  // counted in its library's live objects
   Slot* slots_;
-  std::string elementName_;
+  // Shared with the other objects of the same place (the description's copy).
+  std::shared_ptr<const std::string> elementName_;
 };
 
 // Common base of the generated collection classes: an ordered, 1-based list
@@ -189,12 +221,14 @@ class ElementObject : public XmlObjectBase, public XmlGeneratedClass, public Dis
 class CollectionObject : public XmlObjectBase, public XmlCollectionBase, public Dispatchable {
  public:
   explicit CollectionObject(const CollectionMeta& meta);
+  ~CollectionObject() override;
 
   // XmlObjectBase
   bool IsSuitableSubstitution(std::string_view interfaceName) const override;
-  const std::string& ElementName() const override { return elementName_; }
+  const std::string& ElementName() const override;
   std::string_view TargetNamespace() const override;
-  void PrivateSetElementName(std::string_view name) override { elementName_.assign(name); }
+  void PrivateSetElementName(std::string_view name) override;
+  void PrivateShareElementName(const std::shared_ptr<const std::string>& name) override { elementName_ = name; }
   void AttributesToXmlInt(OutputWriter& xmlOut, SerializationContext* context) override;
   const XmlNode* FromXmlInt(const XmlNode* xmlParent, const XmlNode* xmlChild, SerializationContext* context,
                             bool isOptionalChoice) override;
@@ -205,6 +239,9 @@ class CollectionObject : public XmlObjectBase, public XmlCollectionBase, public 
   void ValidateCount(SerializationContext* context) const override;
   void Init(std::string_view elementName, std::string_view elementNamespace, int32_t minOccurs,
             int32_t maxOccurs) override;
+  // Init with a shared element name.
+  void Init(const std::shared_ptr<const std::string>& elementName, std::string_view elementNamespace,
+            int32_t minOccurs, int32_t maxOccurs);
   int32_t MinOccurs() const override { return minOccurs_; }
   int32_t MaxOccurs() const noexcept { return maxOccurs_; }
   const std::string& ElementNamespace() const noexcept { return elementNamespace_; }
@@ -241,16 +278,23 @@ class CollectionObject : public XmlObjectBase, public XmlCollectionBase, public 
  private:
   void RaiseChange();
   size_t CheckedPosition(int32_t index, const char* member) const;
+  // Gives an item the collection's element name.
+  void NameItem(XmlObjectBase& item) const;
 
-  const CollectionMeta& meta_;
-  LiveObject live_;
-  std::string elementName_;
+  // Handlers of OnCollectionChange, made for the first one.
+  struct ChangeHandlers {
+    std::vector<std::pair<size_t, std::function<void()>>> list;
+    size_t nextToken = 1;
+  };
+
+  const CollectionMeta& meta_;  // counted in its library's live objects
+  // Shared with the collection's items and with the description.
+  std::shared_ptr<const std::string> elementName_;
   std::string elementNamespace_;
   int32_t minOccurs_ = 0;
   int32_t maxOccurs_ = 0;
   std::vector<std::shared_ptr<XmlObjectBase>> items_;
-  std::vector<std::pair<size_t, std::function<void()>>> handlers_;
-  size_t nextToken_ = 1;
+  std::unique_ptr<ChangeHandlers> handlers_;
 };
 
 // The typed face of a collection of items of class T.

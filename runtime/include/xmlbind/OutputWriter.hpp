@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -35,8 +36,18 @@ enum LineEnding : int32_t {
   LineEnding_CRLF = 2,  // default of ToXmlFile
 };
 
+// True for an XML name without colon made of ASCII letters, digits and
+// '_', '-', '.' only: a name every encoding can write.
+bool IsAsciiXmlName(std::string_view name) noexcept;
+
 class OutputWriter {
  public:
+  // A local name that IsAsciiXmlName has accepted, for the writes that need
+  // not check it again (names from class descriptions).
+  struct CheckedName {
+    std::string_view name;
+  };
+
   // Raises errc::BadOption for a formatting, encoding or line end that is not
   // one of the members above. context supplies registered prefixes and may
   // be null (no registered prefixes).
@@ -63,6 +74,7 @@ class OutputWriter {
   void EndElement();
   // StartElement, Text, EndElement on one line.
   void SimpleElement(std::string_view namespaceUri, std::string_view localName, std::string_view value);
+  void SimpleElement(std::string_view namespaceUri, CheckedName localName, std::string_view value);
 
   // The document as UTF-8 text. The writer is empty afterwards.
   std::string TakeText();
@@ -72,6 +84,38 @@ class OutputWriter {
   OutputEncoding Encoding() const noexcept { return encoding_; }
 
  private:
+  // The document written so far, in storage grown with realloc (which can
+  // often grow a long document in place) and copied into a string once at
+  // the end. A write is one copy after one bounds check.
+  class Buffer {
+   public:
+    Buffer() noexcept = default;
+    Buffer(const Buffer& other);
+    Buffer(Buffer&& other) noexcept;
+    Buffer& operator=(Buffer other) noexcept;
+    ~Buffer();
+
+    void Clear() noexcept { size_ = 0; }
+    void Put(const char* data, size_t size) {
+      if (capacity_ - size_ < size) Grow(size);
+      if (size != 0) std::memcpy(data_ + size_, data, size);
+      size_ += size;
+    }
+    void Put(std::string_view text) { Put(text.data(), text.size()); }
+    void Put(char c) {
+      if (size_ == capacity_) Grow(1);
+      data_[size_++] = c;
+    }
+    // The text written; the buffer is empty afterwards.
+    std::string Take();
+
+   private:
+    void Grow(size_t size);
+    char* data_ = nullptr;
+    size_t size_ = 0;
+    size_t capacity_ = 0;
+  };
+
   struct Scope {
     size_t nameStart, nameLength;  // qualified name inside names_
     size_t namespaceCount;         // bindings in scope before this element
@@ -82,6 +126,8 @@ class OutputWriter {
   void CloseStartTag();
   void NewLine(size_t depth);
   void CheckName(std::string_view localName, bool attribute) const;
+  void WriteSimpleElement(std::string_view namespaceUri, std::string_view localName, std::string_view value,
+                          bool checkName);
   bool IsBound(std::string_view prefix) const noexcept;
   bool IsUsablePrefix(std::string_view prefix) const noexcept;
   // Index in inScope_ of the binding to use for namespaceUri; a binding made
@@ -93,14 +139,18 @@ class OutputWriter {
   [[noreturn]] void RefuseCharacter(char32_t c, std::string_view attribute) const;
   [[noreturn]] void Refuse(int32_t number, const std::string& description) const;
   std::string CurrentElementName() const;
+  // SimpleElement failed after writing its start: the element stays open as
+  // StartElement and Text would have left it.
+  void KeepSimpleElementOpen(size_t namespaceCount, bool hasText);
 
   OutputFormatting formatting_;
   OutputEncoding encoding_;
   const SerializationContext* context_;
   std::string_view lineEnd_;
+  std::string lineBreak_;  // the line end followed by indentation, as deep as needed so far
   bool indented_ = false;
   bool latin1_ = false;
-  std::string out_;
+  Buffer out_;
   std::string names_;  // qualified names of the open elements
   std::vector<Scope> open_;
   // (prefix, uri) bindings in scope: "xml" first, then those declared on the
@@ -108,6 +158,9 @@ class OutputWriter {
   std::vector<std::pair<std::string, std::string>> inScope_;
   std::vector<std::string> attributeKeys_;  // attributes of the open start tag
   size_t attributeCount_ = 0;
+  // The element SimpleElement is writing; it never enters open_.
+  std::string_view simplePrefix_, simpleName_;
+  bool inSimpleElement_ = false;
   bool startTagOpen_ = false;
   bool anyElement_ = false;
   bool declared_ = false;

@@ -1,0 +1,91 @@
+// The round-trip property the Orvantel fuzz target checks. The regression
+// test replays the inputs kept under tests/data/fuzz-regressions/ (and the
+// seed corpus) through the same function without libFuzzer.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "Orvantel/Orvantel.hpp"
+#include "xmlbind/Error.hpp"
+
+namespace fuzzing {
+
+enum class Outcome {
+  Refused,      // reading the input raised an xmlbind::Error
+  NotWritable,  // the input was read, but writing it raised an xmlbind::Error
+  RoundTripped  // written, read back and written again to the same text
+};
+
+inline const char* OutcomeName(Outcome outcome) {
+  switch (outcome) {
+    case Outcome::Refused: return "Refused";
+    case Outcome::NotWritable: return "NotWritable";
+    case Outcome::RoundTripped: return "RoundTripped";
+  }
+  return "?";
+}
+
+struct RoundTripResult {
+  Outcome outcome = Outcome::Refused;
+  // The refusal of a Refused or NotWritable input.
+  std::string error;
+  // Empty unless the property broke: then it says how.
+  std::string failure;
+};
+
+// Reads input through the thread's Orvantel class factory and writes what was
+// read. Text the library wrote itself must read back and write the same text
+// again. xmlbind::Error from the first read or the first write is an ordinary
+// outcome; any other exception is passed on to the caller.
+inline RoundTripResult CheckRoundTrip(std::string_view input) {
+  RoundTripResult result;
+  auto factory = Orvantel::GetClassFactory();
+  std::shared_ptr<xmlbind::ElementObject> first;
+  try {
+    first = std::dynamic_pointer_cast<xmlbind::ElementObject>(factory->FromXml(input));
+  } catch (const xmlbind::Error& e) {
+    result.error = e.what();
+    return result;
+  }
+  if (first == nullptr) {
+    result.failure = "the class factory returned no element object";
+    return result;
+  }
+
+  std::string written;
+  try {
+    written = first->ToXml();
+  } catch (const xmlbind::Error& e) {
+    result.outcome = Outcome::NotWritable;
+    result.error = e.what();
+    return result;
+  }
+
+  result.outcome = Outcome::RoundTripped;
+  std::shared_ptr<xmlbind::ElementObject> second;
+  try {
+    second = std::dynamic_pointer_cast<xmlbind::ElementObject>(factory->FromXml(written));
+  } catch (const xmlbind::Error& e) {
+    result.failure = std::string("the written text does not read back: ") + e.what() + "\n--- written:\n" + written;
+    return result;
+  }
+  if (second == nullptr) {
+    result.failure = "the written text reads back as no element object\n--- written:\n" + written;
+    return result;
+  }
+
+  std::string rewritten;
+  try {
+    rewritten = second->ToXml();
+  } catch (const xmlbind::Error& e) {
+    result.failure = std::string("what was read back cannot be written: ") + e.what() + "\n--- written:\n" + written;
+    return result;
+  }
+  if (rewritten != written)
+    result.failure = "the text written after reading back differs\n--- first:\n" + written + "\n--- second:\n" + rewritten;
+  return result;
+}
+
+}  // namespace fuzzing
