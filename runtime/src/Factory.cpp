@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "Internal.hpp"
 #include "xmlbind/Document.hpp"
 #include "xmlbind/Error.hpp"
 #include "xmlbind/Runtime.hpp"
@@ -69,20 +70,13 @@ void ClassFactoryBase::CreateEnumCollection(int32_t eCls, std::string_view, std:
 
 std::shared_ptr<XmlObjectBase> ClassFactoryBase::FromXml(std::string_view xmlIn, SerializationContext* context) const {
   XmlDocument document;
-  document.KeepSpaceBetweenElements(false);
-  if (!document.LoadXml(xmlIn))
-    throw Error(errc::ParseFailed, "XmlObjectBase", "Failed to parse XML\r\n" + document.ParseErrorReason());
-  return FromXmlElement(*document.DocumentElement(), context);
+  return FromXmlElement(detail::ParseText(document, xmlIn), context);
 }
 
 std::shared_ptr<XmlObjectBase> ClassFactoryBase::FromXmlFile(const std::string& fileName,
                                                              SerializationContext* context) const {
   XmlDocument document;
-  document.KeepSpaceBetweenElements(false);
-  if (!document.Load(fileName))
-    throw Error(errc::ParseFailed, "XmlObjectBase",
-                "Failed to parse XML File " + fileName + "\r\n" + document.ParseErrorReason());
-  return FromXmlElement(*document.DocumentElement(), context);
+  return FromXmlElement(detail::ParseFile(document, fileName), context);
 }
 
 std::shared_ptr<XmlObjectBase> ClassFactoryBase::FromXmlElement(const XmlNode& element,

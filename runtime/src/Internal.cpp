@@ -2,6 +2,8 @@
 
 #include <libxml/parser.h>
 
+#include "xmlbind/Document.hpp"
+#include "xmlbind/Error.hpp"
 #include "xmlbind/Text.hpp"
 
 namespace xmlbind::detail {
@@ -46,6 +48,21 @@ std::string Quote(std::string_view value) {
 void InitLibxml() {
   static const bool initialised = (xmlInitParser(), true);
   (void)initialised;
+}
+
+const XmlNode& ParseText(XmlDocument& document, std::string_view text) {
+  document.KeepSpaceBetweenElements(false);
+  if (!document.LoadXml(text))
+    throw Error(errc::ParseFailed, "XmlObjectBase", "Failed to parse XML\r\n" + document.ParseErrorReason());
+  return *document.DocumentElement();
+}
+
+const XmlNode& ParseFile(XmlDocument& document, const std::string& fileName) {
+  document.KeepSpaceBetweenElements(false);
+  if (!document.Load(fileName))
+    throw Error(errc::ParseFailed, "XmlObjectBase",
+                "Failed to parse XML File " + fileName + "\r\n" + document.ParseErrorReason());
+  return *document.DocumentElement();
 }
 
 }  // namespace xmlbind::detail

@@ -6,6 +6,11 @@
 
 #include "xmlbind/Meta.hpp"
 
+namespace xmlbind {
+class XmlDocument;
+class XmlNode;
+}  // namespace xmlbind
+
 namespace xmlbind::detail {
 
 inline constexpr std::string_view kXsiNamespace = "http://www.w3.org/2001/XMLSchema-instance";
@@ -36,5 +41,11 @@ std::string Quote(std::string_view value);
 // state lazily and without locking otherwise, which races when threads start
 // using it at once.
 void InitLibxml();
+
+// Parses a document for binding (white space between elements is not kept)
+// and returns its document element; a failure raises the parse error (103)
+// with the parser's reason.
+const XmlNode& ParseText(XmlDocument& document, std::string_view text);
+const XmlNode& ParseFile(XmlDocument& document, const std::string& fileName);
 
 }  // namespace xmlbind::detail

@@ -89,22 +89,15 @@ std::vector<uint8_t> SerializerUtilities::ObjectToXmlStream(XmlObjectBase& obj, 
 void SerializerUtilities::ObjectFromXml(XmlObjectBase& obj, std::string_view xmlIn,
                                         SerializationContext* context) const {
   XmlDocument document;
-  document.KeepSpaceBetweenElements(false);
-  if (!document.LoadXml(xmlIn))
-    throw Error(errc::ParseFailed, "XmlObjectBase", "Failed to parse XML\r\n" + document.ParseErrorReason());
-  const XmlNode* root = document.DocumentElement();
-  obj.FromXmlInt(root, FirstElement(root->firstChild()), context, false);
+  const XmlNode& root = detail::ParseText(document, xmlIn);
+  obj.FromXmlInt(&root, FirstElement(root.firstChild()), context, false);
 }
 
 void SerializerUtilities::ObjectFromXmlFile(XmlObjectBase& obj, const std::string& fileName,
                                             SerializationContext* context) const {
   XmlDocument document;
-  document.KeepSpaceBetweenElements(false);
-  if (!document.Load(fileName))
-    throw Error(errc::ParseFailed, "XmlObjectBase",
-                "Failed to parse XML File " + fileName + "\r\n" + document.ParseErrorReason());
-  const XmlNode* root = document.DocumentElement();
-  obj.FromXmlInt(root, FirstElement(root->firstChild()), context, false);
+  const XmlNode& root = detail::ParseFile(document, fileName);
+  obj.FromXmlInt(&root, FirstElement(root.firstChild()), context, false);
 }
 
 const XmlNode* SerializerUtilities::FirstElement(const XmlNode* node) const noexcept {

@@ -31,19 +31,6 @@ namespace {
 
 const fs::path kExampleFile = fs::path(EXAMPLES_DIR) / "CC015C.xml";
 
-std::string ReadFile(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-fs::path TempDir() {
-  fs::path dir = fs::temp_directory_path() / ("belmirox-declaration-" + std::to_string(::getpid()));
-  fs::create_directories(dir);
-  return dir;
-}
-
 std::shared_ptr<CC015C> LoadText(const std::string& text) {
   return std::dynamic_pointer_cast<CC015C>(GetClassFactory()->FromXml(text));
 }
@@ -506,7 +493,7 @@ TEST(HouseBranchFacets, EachKindOfPatternAcceptsAndRefusesAsWritten) {
 // ---------------------------------------------------------------- the example document
 
 TEST(TransitExampleDocument, LoadsFieldByFieldAndWritesBackByteIdentical) {
-  const std::string bytes = ReadFile(kExampleFile);
+  const std::string bytes = test::ReadFile(kExampleFile);
   ASSERT_FALSE(bytes.empty()) << kExampleFile;
   // The example is what the builder makes, written with the defaults.
   EXPECT_EQ(example::BuildTransitDeclaration(2, 2)->ToXml(), bytes);
@@ -701,6 +688,7 @@ TEST(BuiltTransitDeclaration, HoldsEveryClassAndEveryOptionalMember) {
 }
 
 TEST(BuiltTransitDeclaration, RoundTripsThroughTextFileAndStream) {
+  test::ScratchDir scratch;
   struct Case {
     int houses;
     int items;
@@ -719,9 +707,9 @@ TEST(BuiltTransitDeclaration, RoundTripsThroughTextFileAndStream) {
     for (const auto& house : *houses) EXPECT_EQ(house->ConsignmentItem()->Count(), c.items);
     EXPECT_EQ(viaText->ToXml(), text);
 
-    const fs::path file = TempDir() / "declaration.xml";
+    const fs::path file = scratch.path() / "declaration.xml";
     d->ToXmlFile(file.string());
-    EXPECT_NE(ReadFile(file).find("\r\n"), std::string::npos);
+    EXPECT_NE(test::ReadFile(file).find("\r\n"), std::string::npos);
     auto viaFile = LoadFile(file);
     ASSERT_NE(viaFile, nullptr);
     EXPECT_EQ(viaFile->ToXml(), text);
@@ -730,7 +718,7 @@ TEST(BuiltTransitDeclaration, RoundTripsThroughTextFileAndStream) {
          {xmlbind::OutputEncoding_UTF8, xmlbind::OutputEncoding_UTF16, xmlbind::OutputEncoding_ISO88591}) {
       SCOPED_TRACE(encoding);
       const std::vector<uint8_t> bytes = d->ToXmlStream(true, xmlbind::OutputFormatting_Indented, encoding);
-      const fs::path streamed = TempDir() / ("declaration-" + std::to_string(encoding) + ".xml");
+      const fs::path streamed = scratch.path() / ("declaration-" + std::to_string(encoding) + ".xml");
       std::ofstream(streamed, std::ios::binary)
           .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
       auto viaStream = LoadFile(streamed);
@@ -743,6 +731,7 @@ TEST(BuiltTransitDeclaration, RoundTripsThroughTextFileAndStream) {
 // ---------------------------------------------------------------- occurrences on write
 
 TEST(BuiltTransitDeclaration, ListCountsAreCheckedOnlyWhenWritten) {
+  test::ScratchDir scratch;
   struct Case {
     const char* what;
     int houses;
@@ -816,7 +805,7 @@ TEST(BuiltTransitDeclaration, ListCountsAreCheckedOnlyWhenWritten) {
        },
        "The collection Packaging holds 100 items; it must hold 1 to 99"},
   };
-  const fs::path dir = TempDir();
+  const fs::path dir = scratch.path();
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     auto d = example::BuildTransitDeclaration(c.houses, c.items, false);
@@ -831,7 +820,7 @@ TEST(BuiltTransitDeclaration, ListCountsAreCheckedOnlyWhenWritten) {
     const fs::path kept = dir / "kept.xml";
     std::ofstream(kept, std::ios::binary) << "previous declaration";
     ExpectError([&] { d->ToXmlFile(kept.string()); }, errc::ItemCount, "CheckItemCount", c.description);
-    EXPECT_EQ(ReadFile(kept), "previous declaration");
+    EXPECT_EQ(test::ReadFile(kept), "previous declaration");
 
     // Back within the bounds, the same declaration writes and reads back.
     repair();

@@ -24,19 +24,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-fs::path TempDir() {
-  fs::path dir = fs::temp_directory_path() / ("belmirox-header-" + std::to_string(::getpid()));
-  fs::create_directories(dir);
-  return dir;
-}
-
-std::string ReadFile(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
 std::shared_ptr<TransitOperationType06> FilledOperation() {
   auto op = std::make_shared<TransitOperationType06>();
   op->LRN("LRN-2026-000042");
@@ -697,6 +684,7 @@ TEST(HeaderCollections, OccurrencesAreCheckedWhenWritten) {
 // ------------------------------------------------------------------ documents
 
 TEST(HeaderDocuments, EachClassRoundTripsThroughTextFileAndStream) {
+  test::ScratchDir scratch;
   struct Sample {
     const char* name;
     std::shared_ptr<xmlbind::ElementObject> object;
@@ -716,16 +704,16 @@ TEST(HeaderDocuments, EachClassRoundTripsThroughTextFileAndStream) {
     EXPECT_EQ(loaded->ElementName(), s.object->ElementName());
     EXPECT_EQ(loaded->ToXml(), text);
 
-    const fs::path file = TempDir() / (std::string(s.name) + ".xml");
+    const fs::path file = scratch.path() / (std::string(s.name) + ".xml");
     s.object->ToXmlFile(file.string());
-    EXPECT_NE(ReadFile(file).find("\r\n"), std::string::npos);
+    EXPECT_NE(test::ReadFile(file).find("\r\n"), std::string::npos);
     auto fromFile = std::dynamic_pointer_cast<xmlbind::ElementObject>(f.FromXmlFile(file.string()));
     ASSERT_NE(fromFile, nullptr);
     EXPECT_EQ(fromFile->ToXml(), text);
 
     for (auto encoding : {xmlbind::OutputEncoding_UTF8, xmlbind::OutputEncoding_UTF16}) {
       std::vector<uint8_t> bytes = s.object->ToXmlStream(true, xmlbind::OutputFormatting_Indented, encoding);
-      const fs::path streamed = TempDir() / (std::string(s.name) + "-" + std::to_string(encoding) + ".xml");
+      const fs::path streamed = scratch.path() / (std::string(s.name) + "-" + std::to_string(encoding) + ".xml");
       std::ofstream(streamed, std::ios::binary)
           .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
       auto back = std::dynamic_pointer_cast<xmlbind::ElementObject>(f.FromXmlFile(streamed.string()));
@@ -733,7 +721,6 @@ TEST(HeaderDocuments, EachClassRoundTripsThroughTextFileAndStream) {
       EXPECT_EQ(back->ToXml(), text) << encoding;
     }
   }
-  fs::remove_all(TempDir());
 }
 
 TEST(HeaderDocuments, WrittenInEntryOrderWithTheirPlacesNames) {

@@ -25,35 +25,6 @@ namespace {
 
 const fs::path kExampleFile = fs::path(EXAMPLES_DIR) / "CC515C.xml";
 
-std::string ReadFile(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-// A directory of one test's own, removed with its files when the test ends.
-class ScratchDir {
- public:
-  ScratchDir()
-      : path_(fs::temp_directory_path() / ("orvantel-declaration-" + std::to_string(::getpid()) + "-" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name())) {
-    fs::remove_all(path_);
-    fs::create_directories(path_);
-  }
-  ~ScratchDir() {
-    std::error_code ignored;
-    fs::remove_all(path_, ignored);
-  }
-  ScratchDir(const ScratchDir&) = delete;
-  ScratchDir& operator=(const ScratchDir&) = delete;
-
-  fs::path operator/(const std::string& name) const { return path_ / name; }
-
- private:
-  fs::path path_;
-};
-
 std::shared_ptr<CC515C> LoadText(const std::string& text) {
   return std::dynamic_pointer_cast<CC515C>(GetClassFactory()->FromXml(text));
 }
@@ -196,7 +167,7 @@ TEST(NewDeclaration, EntriesStandInMessageOrderWithThePhaseLast) {
 // ---------------------------------------------------------------- the example document
 
 TEST(ExampleDocument, LoadsFieldByFieldAndWritesBackByteIdentical) {
-  const std::string bytes = ReadFile(kExampleFile);
+  const std::string bytes = test::ReadFile(kExampleFile);
   ASSERT_FALSE(bytes.empty()) << kExampleFile;
 
   std::vector<std::pair<std::string, std::shared_ptr<CC515C>>> loaded = {
@@ -356,7 +327,7 @@ TEST(BuiltDeclaration, RoundTripsThroughTextFileAndStream) {
     int goodsItems;
     bool everyOptionalMember;
   };
-  const ScratchDir dir;
+  const test::ScratchDir dir;
   for (const Case c : {Case{5, true}, Case{1, false}}) {
     SCOPED_TRACE(std::to_string(c.goodsItems) + (c.everyOptionalMember ? " full" : " required only"));
     auto d = example::BuildExportDeclaration(c.goodsItems, c.everyOptionalMember);
@@ -369,7 +340,7 @@ TEST(BuiltDeclaration, RoundTripsThroughTextFileAndStream) {
 
     const fs::path file = dir / "declaration.xml";
     d->ToXmlFile(file.string());
-    const std::string onDisk = ReadFile(file);
+    const std::string onDisk = test::ReadFile(file);
     EXPECT_NE(onDisk.find("\r\n"), std::string::npos);
     auto viaFile = LoadFile(file);
     ASSERT_NE(viaFile, nullptr);
@@ -400,7 +371,7 @@ TEST(BuiltDeclaration, GoodsItemCountOutsideOneTo999IsRefusedAndNothingIsWritten
       {"no goods item", 0, false, "The collection GoodsItem holds 0 items; it must hold 1 to 999"},
       {"1000 goods items", 999, true, "The collection GoodsItem holds 1000 items; it must hold 1 to 999"},
   };
-  const ScratchDir dir;
+  const test::ScratchDir dir;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     auto d = example::BuildExportDeclaration(c.built);
@@ -420,7 +391,7 @@ TEST(BuiltDeclaration, GoodsItemCountOutsideOneTo999IsRefusedAndNothingIsWritten
     const fs::path kept = dir / "kept.xml";
     std::ofstream(kept, std::ios::binary) << "previous declaration";
     ExpectError([&] { d->ToXmlFile(kept.string()); }, xmlbind::errc::ItemCount, "CheckItemCount", c.description);
-    EXPECT_EQ(ReadFile(kept), "previous declaration");
+    EXPECT_EQ(test::ReadFile(kept), "previous declaration");
 
     // Back within the bounds, the same declaration writes.
     if (c.addOneMore)
@@ -428,7 +399,7 @@ TEST(BuiltDeclaration, GoodsItemCountOutsideOneTo999IsRefusedAndNothingIsWritten
     else
       items->Add(example::BuildExportDeclaration(1)->GoodsShipment()->GoodsItem()->Item(1));
     EXPECT_NO_THROW(d->ToXmlFile(kept.string()));
-    EXPECT_NE(ReadFile(kept), "previous declaration");
+    EXPECT_NE(test::ReadFile(kept), "previous declaration");
   }
 }
 

@@ -48,19 +48,6 @@ std::shared_ptr<ExportOperationType10> FilledOperation() {
   return op;
 }
 
-std::string ReadFile(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-fs::path TempDir() {
-  fs::path dir = fs::temp_directory_path() / ("orvantel-doc-" + std::to_string(::getpid()));
-  fs::create_directories(dir);
-  return dir;
-}
-
 }  // namespace
 
 TEST(Documents, WrittenTextIsExact) {
@@ -79,6 +66,7 @@ TEST(Documents, WrittenTextIsExact) {
 }
 
 TEST(Documents, HeaderObjectsRoundTripThroughTextFileAndStream) {
+  test::ScratchDir scratch;
   auto declarant = FilledDeclarant();
   const std::string text = declarant->ToXml();
 
@@ -92,9 +80,9 @@ TEST(Documents, HeaderObjectsRoundTripThroughTextFileAndStream) {
   EXPECT_EQ(loaded->ToXml(), text);
 
   // File: CR LF by default; read back through the factory and through the object.
-  fs::path file = TempDir() / "declarant.xml";
+  fs::path file = scratch.path() / "declarant.xml";
   declarant->ToXmlFile(file.string());
-  std::string onDisk = ReadFile(file);
+  std::string onDisk = test::ReadFile(file);
   EXPECT_NE(onDisk.find("\r\n"), std::string::npos);
   auto fromFile = std::dynamic_pointer_cast<DeclarantType09>(GetClassFactory()->FromXmlFile(file.string()));
   ASSERT_NE(fromFile, nullptr);
@@ -106,7 +94,7 @@ TEST(Documents, HeaderObjectsRoundTripThroughTextFileAndStream) {
   // Streams in each encoding read back to the same object.
   for (auto encoding : {xmlbind::OutputEncoding_UTF8, xmlbind::OutputEncoding_UTF16, xmlbind::OutputEncoding_ISO88591}) {
     std::vector<uint8_t> bytes = declarant->ToXmlStream(true, xmlbind::OutputFormatting_Indented, encoding);
-    fs::path streamed = TempDir() / ("stream-" + std::to_string(encoding) + ".xml");
+    fs::path streamed = scratch.path() / ("stream-" + std::to_string(encoding) + ".xml");
     std::ofstream(streamed, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
                                                     static_cast<std::streamsize>(bytes.size()));
     auto back = std::dynamic_pointer_cast<DeclarantType09>(GetClassFactory()->FromXmlFile(streamed.string()));
@@ -123,16 +111,17 @@ TEST(Documents, HeaderObjectsRoundTripThroughTextFileAndStream) {
 }
 
 TEST(Documents, FailedFileWriteLeavesExistingFileAlone) {
-  fs::path file = TempDir() / "kept.xml";
+  test::ScratchDir scratch;
+  fs::path file = scratch.path() / "kept.xml";
   std::ofstream(file) << "previous";
   // An authorisation collection over its maximum cannot be written: the file stays as it was.
   auto declarant = FilledDeclarant();
   declarant->ContactPerson()->IsValidEMailAddress(false);
   ExporterType05 exporter;
   exporter.IdentificationNumber("DE1");
-  ExpectError([&] { exporter.ToXmlFile((TempDir() / "no-such-dir" / "x.xml").string()); },
+  ExpectError([&] { exporter.ToXmlFile((scratch.path() / "no-such-dir" / "x.xml").string()); },
               xmlbind::errc::FileWrite, "ToXmlFile", "", true);
-  EXPECT_EQ(ReadFile(file), "previous");
+  EXPECT_EQ(test::ReadFile(file), "previous");
 }
 
 TEST(Documents, FactoryLoadsAnyElementClassByItsKeyAndNamespace) {
@@ -165,13 +154,14 @@ TEST(Documents, FactoryLoadsAnyElementClassByItsKeyAndNamespace) {
 }
 
 TEST(Documents, ParseFailuresCarryTheParsersReason) {
+  test::ScratchDir scratch;
   auto& f = *GetClassFactory();
   auto e = test::CatchError([&] { f.FromXml("<a><b></a>"); }, 103);
   EXPECT_EQ(e.Source(), "XmlObjectBase");
   EXPECT_EQ(e.Description().rfind("Failed to parse XML\r\n", 0), 0u) << e.Description();
   EXPECT_GT(e.Description().size(), std::string("Failed to parse XML\r\n").size());
 
-  std::string missing = (TempDir() / "missing.xml").string();
+  std::string missing = (scratch.path() / "missing.xml").string();
   auto m = test::CatchError([&] { f.FromXmlFile(missing); }, 103);
   EXPECT_EQ(m.Source(), "XmlObjectBase");
   EXPECT_EQ(m.Description().rfind("Failed to parse XML File " + missing + "\r\n", 0), 0u) << m.Description();
@@ -281,7 +271,8 @@ struct HostileCase {
 };
 
 TEST(Reading, HostileInputIsRefusedWithAParseError) {
-  fs::path secret = TempDir() / "secret.txt";
+  test::ScratchDir scratch;
+  fs::path secret = scratch.path() / "secret.txt";
   std::ofstream(secret) << "SECRET";
   std::string deep;
   for (int i = 0; i < 10000; ++i) deep += "<a>";
