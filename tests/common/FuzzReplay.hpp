@@ -14,21 +14,13 @@
 #include <algorithm>
 #include <cstddef>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "RoundTrip.hpp"
+#include "TestSupport.hpp"
 
 namespace fuzzing {
-
-inline std::string ReadInput(const std::filesystem::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 // The regular files of a folder (not those of its subfolders), in name order.
 inline std::vector<std::filesystem::path> InputsIn(const std::filesystem::path& dir) {
@@ -61,7 +53,7 @@ inline void ExpectKeptInputsHold(const xmlbind::ClassFactoryBase& factory, const
     const std::string name = file.filename().string();
     SCOPED_TRACE(name);
     RoundTripResult result;
-    ASSERT_NO_THROW(result = CheckRoundTrip(factory, ReadInput(file)));
+    ASSERT_NO_THROW(result = CheckRoundTrip(factory, test::ReadFile(file)));
     EXPECT_EQ(result.failure, "");
     if (const char* expected = ExpectedOutcome(name)) {
       EXPECT_STREQ(OutcomeName(result.outcome), expected) << result.error;
@@ -78,7 +70,7 @@ inline void ExpectSeedsRoundTrip(const xmlbind::ClassFactoryBase& factory, const
   for (const auto& file : files) {
     SCOPED_TRACE(file.filename().string());
     RoundTripResult result;
-    ASSERT_NO_THROW(result = CheckRoundTrip(factory, ReadInput(file)));
+    ASSERT_NO_THROW(result = CheckRoundTrip(factory, test::ReadFile(file)));
     EXPECT_STREQ(OutcomeName(result.outcome), "RoundTripped") << result.error;
     EXPECT_EQ(result.failure, "");
   }

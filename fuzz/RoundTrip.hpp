@@ -1,14 +1,19 @@
-// The round-trip property the Orvantel fuzz target checks. The regression
-// test replays the inputs kept under tests/data/fuzz-regressions/ (and the
-// seed corpus) through the same function without libFuzzer.
+// The round-trip property every library's fuzz target checks. Each library's
+// regression test replays the inputs kept under tests/data/fuzz-regressions/
+// (and the library's seed corpus) through the same function without
+// libFuzzer.
 #pragma once
 
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <string_view>
 
-#include "Orvantel/Orvantel.hpp"
 #include "xmlbind/Error.hpp"
+#include "xmlbind/Factory.hpp"
+#include "xmlbind/ObjectModel.hpp"
 
 namespace fuzzing {
 
@@ -35,16 +40,16 @@ struct RoundTripResult {
   std::string failure;
 };
 
-// Reads input through the thread's Orvantel class factory and writes what was
-// read. Text the library wrote itself must read back and write the same text
-// again. xmlbind::Error from the first read or the first write is an ordinary
-// outcome; any other exception is passed on to the caller.
-inline RoundTripResult CheckRoundTrip(std::string_view input) {
+// Reads input through a library's class factory (the thread's, from the
+// library's GetClassFactory) and writes what was read. Text the library wrote
+// itself must read back and write the same text again. xmlbind::Error from
+// the first read or the first write is an ordinary outcome; any other
+// exception is passed on to the caller.
+inline RoundTripResult CheckRoundTrip(const xmlbind::ClassFactoryBase& factory, std::string_view input) {
   RoundTripResult result;
-  auto factory = Orvantel::GetClassFactory();
   std::shared_ptr<xmlbind::ElementObject> first;
   try {
-    first = std::dynamic_pointer_cast<xmlbind::ElementObject>(factory->FromXml(input));
+    first = std::dynamic_pointer_cast<xmlbind::ElementObject>(factory.FromXml(input));
   } catch (const xmlbind::Error& e) {
     result.error = e.what();
     return result;
@@ -66,7 +71,7 @@ inline RoundTripResult CheckRoundTrip(std::string_view input) {
   result.outcome = Outcome::RoundTripped;
   std::shared_ptr<xmlbind::ElementObject> second;
   try {
-    second = std::dynamic_pointer_cast<xmlbind::ElementObject>(factory->FromXml(written));
+    second = std::dynamic_pointer_cast<xmlbind::ElementObject>(factory.FromXml(written));
   } catch (const xmlbind::Error& e) {
     result.failure = std::string("the written text does not read back: ") + e.what() + "\n--- written:\n" + written;
     return result;
@@ -86,6 +91,18 @@ inline RoundTripResult CheckRoundTrip(std::string_view input) {
   if (rewritten != written)
     result.failure = "the text written after reading back differs\n--- first:\n" + written + "\n--- second:\n" + rewritten;
   return result;
+}
+
+// The body of a libFuzzer target: any bytes as a document for the factory. A
+// broken property aborts; an exception other than xmlbind::Error escapes and
+// terminates.
+inline int FuzzOneInput(const xmlbind::ClassFactoryBase& factory, const uint8_t* data, size_t size) {
+  const RoundTripResult result = CheckRoundTrip(factory, std::string_view(reinterpret_cast<const char*>(data), size));
+  if (!result.failure.empty()) {
+    std::fprintf(stderr, "Round trip broken: %s\n", result.failure.c_str());
+    std::abort();
+  }
+  return 0;
 }
 
 }  // namespace fuzzing
