@@ -154,16 +154,17 @@ std::shared_ptr<Dispatchable> ComponentHost::CreateInstance(const Guid& clsid) {
 
 namespace {
 
-std::vector<std::string_view> SplitTabs(std::string_view line) {
-  std::vector<std::string_view> fields;
+// The parts of text between separators (one part for a text without any).
+std::vector<std::string_view> Split(std::string_view text, char separator) {
+  std::vector<std::string_view> parts;
   size_t start = 0;
   while (true) {
-    size_t tab = line.find('\t', start);
-    fields.push_back(line.substr(start, tab == std::string_view::npos ? std::string_view::npos : tab - start));
-    if (tab == std::string_view::npos) break;
-    start = tab + 1;
+    size_t at = text.find(separator, start);
+    parts.push_back(text.substr(start, at == std::string_view::npos ? std::string_view::npos : at - start));
+    if (at == std::string_view::npos) break;
+    start = at + 1;
   }
-  return fields;
+  return parts;
 }
 
 std::string Unescape(std::string_view s) {
@@ -208,13 +209,7 @@ void ToVersion(std::string_view s, int32_t& major, int32_t& minor, size_t line) 
 std::vector<std::string> ToFlags(std::string_view s) {
   std::vector<std::string> flags;
   if (s == "-" || s.empty()) return flags;
-  size_t start = 0;
-  while (true) {
-    size_t comma = s.find(',', start);
-    flags.emplace_back(s.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start));
-    if (comma == std::string_view::npos) break;
-    start = comma + 1;
-  }
+  for (std::string_view flag : Split(s, ',')) flags.emplace_back(flag);
   return flags;
 }
 
@@ -268,7 +263,7 @@ TypeLibrary TypeLibrary::Parse(std::string_view text) {
       header = true;
       continue;
     }
-    auto f = SplitTabs(line);
+    auto f = Split(line, '\t');
     const std::string_view key = f[0];
     auto need = [&](size_t n) {
       if (f.size() < n) Malformed(lineNo, "too few fields");

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "Belmirox/Belmirox.hpp"
+#include "FacetTable.hpp"
 #include "TestSupport.hpp"
 
 using namespace Belmirox;
@@ -35,90 +36,30 @@ std::shared_ptr<DecimalValue> Dec(std::string_view v) { return DecimalValue::Par
 
 // ------------------------------------------------------------ facet table
 
-// Each setter lets a value into a fresh object that already holds a valid
-// value. Accepted, the property must hold the value; refused, the earlier
-// value must have survived and the refusal is raised on.
-using FieldSetter = std::function<void(const std::string&)>;
-
-template <class T>
-FieldSetter TextField(std::string valid, void (T::*let)(std::string_view), const std::string& (T::*get)() const) {
-  return [=](const std::string& value) {
-    auto obj = std::make_shared<T>();
-    (obj.get()->*let)(valid);
-    try {
-      (obj.get()->*let)(value);
-    } catch (...) {
-      EXPECT_EQ((obj.get()->*get)(), valid);
-      throw;
-    }
-    EXPECT_EQ((obj.get()->*get)(), value);
-  };
-}
-
-template <class T, class V>
-FieldSetter ValueField(std::string valid, std::shared_ptr<V> (*parse)(std::string_view),
-                       void (T::*set)(std::shared_ptr<V>), std::shared_ptr<V> (T::*get)() const) {
-  return [=](const std::string& value) {
-    auto obj = std::make_shared<T>();
-    auto first = parse(valid);
-    (obj.get()->*set)(first);
-    auto next = parse(value);
-    try {
-      (obj.get()->*set)(next);
-    } catch (...) {
-      EXPECT_EQ((obj.get()->*get)(), first);  // the very object set before
-      throw;
-    }
-    EXPECT_EQ((obj.get()->*get)(), next);  // held, not copied
-  };
-}
-
-template <class T>
-FieldSetter IntegerField(std::string valid, void (T::*set)(std::shared_ptr<IntegerValue>),
-                         std::shared_ptr<IntegerValue> (T::*get)() const) {
-  return ValueField<T, IntegerValue>(valid, &IntegerValue::Parse, set, get);
-}
-
-template <class T>
-FieldSetter DecimalField(std::string valid, void (T::*set)(std::shared_ptr<DecimalValue>),
-                         std::shared_ptr<DecimalValue> (T::*get)() const) {
-  return ValueField<T, DecimalValue>(valid, &DecimalValue::Parse, set, get);
-}
-
-struct FacetCase {
-  std::string value;
-  int32_t error;  // 0: accepted
-};
-
-struct FieldCases {
-  std::string source;  // "Class.Property": the source of a refusal, which names the entry checked
-  FieldSetter let;
-  std::vector<FacetCase> cases;
-};
 
 }  // namespace
 
 TEST(ConsignmentFacets, EachKindOfPatternAcceptsAndRefusesAsWritten) {
   const int32_t ok = 0, pattern = errc::PatternMismatch, length = errc::LengthFacet, bound = errc::BoundFacet;
   const std::string nbsp = kNbsp, lsep = kLineSep;
-  const std::vector<FieldCases> fields = {
+  const std::vector<test::FieldCases> fields = {
       // Two capital letters, with the length facet checked before the pattern.
       {"ConsignmentType20.CountryOfDispatch",
-       TextField<ConsignmentType20>("DE", &ConsignmentType20::CountryOfDispatch,
+       test::TextField<ConsignmentType20>("DE", &ConsignmentType20::CountryOfDispatch,
                                     &ConsignmentType20::CountryOfDispatch),
        {{"FR", ok}, {"fr", pattern}, {"F1", pattern}, {"FRA", length}, {"", length}}},
       {"PlaceOfUnloadingType01.Country",
-       TextField<PlaceOfUnloadingType01>("DE", &PlaceOfUnloadingType01::Country, &PlaceOfUnloadingType01::Country),
+       test::TextField<PlaceOfUnloadingType01>("DE", &PlaceOfUnloadingType01::Country, &PlaceOfUnloadingType01::Country),
        {{"NL", ok}, {"nl", pattern}, {"N", length}}},
       // One digit.
       {"ConsignmentType20.InlandModeOfTransport",
-       TextField<ConsignmentType20>("3", &ConsignmentType20::InlandModeOfTransport,
+       test::TextField<ConsignmentType20>("3", &ConsignmentType20::InlandModeOfTransport,
                                     &ConsignmentType20::InlandModeOfTransport),
        {{"0", ok}, {"9", ok}, {"10", pattern}, {"A", pattern}, {"", pattern}}},
       // A positive decimal: no leading zero before an integer part, no
       // trailing point, no zero value in any spelling.
       {"ConsignmentType20.GrossMass",
-       DecimalField<ConsignmentType20>("1", &ConsignmentType20::GrossMass, &ConsignmentType20::GrossMass),
+       test::DecimalField<ConsignmentType20>("1", &ConsignmentType20::GrossMass, &ConsignmentType20::GrossMass),
        {{"1234.567", ok},
         {"10", ok},
         {"0.001", ok},
@@ -132,7 +73,7 @@ TEST(ConsignmentFacets, EachKindOfPatternAcceptsAndRefusesAsWritten) {
         {"+1.5", pattern}}},
       // Printable ASCII with inner spaces, or one or two printable characters.
       {"ConsignmentType20.ReferenceNumberUCR",
-       TextField<ConsignmentType20>("UCR1", &ConsignmentType20::ReferenceNumberUCR,
+       test::TextField<ConsignmentType20>("UCR1", &ConsignmentType20::ReferenceNumberUCR,
                                     &ConsignmentType20::ReferenceNumberUCR),
        {{"X", ok},
         {"XY", ok},
@@ -145,16 +86,16 @@ TEST(ConsignmentFacets, EachKindOfPatternAcceptsAndRefusesAsWritten) {
         {"UCR ", pattern},
         {"A" + nbsp + "B", pattern}}},
       {"TransportEquipmentType06.ContainerIdentificationNumber",
-       TextField<TransportEquipmentType06>("CSQU3054383", &TransportEquipmentType06::ContainerIdentificationNumber,
+       test::TextField<TransportEquipmentType06>("CSQU3054383", &TransportEquipmentType06::ContainerIdentificationNumber,
                                            &TransportEquipmentType06::ContainerIdentificationNumber),
        {{"A", ok}, {"AB C", ok}, {Repeat("C", 17), ok}, {Repeat("C", 18), length}, {"A ", pattern}, {"", length}}},
       {"ActiveBordertMeansType02.ConveyanceReferenceNumber",
-       TextField<ActiveBordertMeansType02>("REF1", &ActiveBordertMeansType02::ConveyanceReferenceNumber,
+       test::TextField<ActiveBordertMeansType02>("REF1", &ActiveBordertMeansType02::ConveyanceReferenceNumber,
                                            &ActiveBordertMeansType02::ConveyanceReferenceNumber),
        {{"~!", ok}, {"VOY 12/2024", ok}, {Repeat("R", 18), length}, {"\tREF", pattern}}},
       // Two capital letters, then one to fifteen printable ASCII characters.
       {"CarrierType04.IdentificationNumber",
-       TextField<CarrierType04>("DE123", &CarrierType04::IdentificationNumber, &CarrierType04::IdentificationNumber),
+       test::TextField<CarrierType04>("DE123", &CarrierType04::IdentificationNumber, &CarrierType04::IdentificationNumber),
        {{"DE1", ok},
         {"NL~!x", ok},
         {"DE" + Repeat("9", 15), ok},
@@ -164,17 +105,17 @@ TEST(ConsignmentFacets, EachKindOfPatternAcceptsAndRefusesAsWritten) {
         {"DE 123", pattern},
         {"1E123", pattern}}},
       {"AdditionalSuainActorType.IdentificationNumber",
-       TextField<AdditionalSuainActorType>("DE123", &AdditionalSuainActorType::IdentificationNumber,
+       test::TextField<AdditionalSuainActorType>("DE123", &AdditionalSuainActorType::IdentificationNumber,
                                            &AdditionalSuainActorType::IdentificationNumber),
        {{"FR12345678901", ok}, {"fr123", pattern}, {"F", length}}},
       // The consignor's and consignee's number is free text without a
       // separator at either end: what the carrier refuses, they accept.
       {"ConsignorType07.IdentificationNumber",
-       TextField<ConsignorType07>("DE123", &ConsignorType07::IdentificationNumber,
+       test::TextField<ConsignorType07>("DE123", &ConsignorType07::IdentificationNumber,
                                   &ConsignorType07::IdentificationNumber),
        {{"de 123", ok}, {"1", ok}, {Repeat("9", 17), ok}, {Repeat("9", 18), length}, {" DE123", pattern}}},
       {"ConsigneeType05.Name_",
-       TextField<ConsigneeType05>("Receiver", &ConsigneeType05::Name_, &ConsigneeType05::Name_),
+       test::TextField<ConsigneeType05>("Receiver", &ConsigneeType05::Name_, &ConsigneeType05::Name_),
        {{"Receiver" + nbsp + "Ltd", ok},
         {"R", ok},
         {nbsp + "Receiver", pattern},
@@ -185,12 +126,12 @@ TEST(ConsignmentFacets, EachKindOfPatternAcceptsAndRefusesAsWritten) {
         {Repeat("n", 71), length}}},
       // One to three letters of either case.
       {"AdditionalSuainActorType.Role",
-       TextField<AdditionalSuainActorType>("CS", &AdditionalSuainActorType::Role, &AdditionalSuainActorType::Role),
+       test::TextField<AdditionalSuainActorType>("CS", &AdditionalSuainActorType::Role, &AdditionalSuainActorType::Role),
        {{"a", ok}, {"FwD", ok}, {"ABCD", pattern}, {"A1", pattern}, {"", pattern}}},
       // Exactly so many characters of any kind except line ends; lengths
       // count characters, not bytes.
       {"AdditionalInmationType03.Code",
-       TextField<AdditionalInmationType03>("20300", &AdditionalInmationType03::Code, &AdditionalInmationType03::Code),
+       test::TextField<AdditionalInmationType03>("20300", &AdditionalInmationType03::Code, &AdditionalInmationType03::Code),
        {{"ABCDE", ok},
         {"a b c", ok},
         {"\u00C4\u00D6\u00DC\u00DF\u00E9", ok},
@@ -198,57 +139,57 @@ TEST(ConsignmentFacets, EachKindOfPatternAcceptsAndRefusesAsWritten) {
         {"ABCDEF", pattern},
         {"AB\nDE", pattern}}},
       {"PreviousDocumentType09.Type_",
-       TextField<PreviousDocumentType09>("N355", &PreviousDocumentType09::Type_, &PreviousDocumentType09::Type_),
+       test::TextField<PreviousDocumentType09>("N355", &PreviousDocumentType09::Type_, &PreviousDocumentType09::Type_),
        {{"C651", ok}, {"N35", pattern}, {"N3555", pattern}}},
       {"ActiveBordertMeansType02.CustomsOfficeAtBorderReferenceNumber",
-       TextField<ActiveBordertMeansType02>("DE004851", &ActiveBordertMeansType02::CustomsOfficeAtBorderReferenceNumber,
+       test::TextField<ActiveBordertMeansType02>("DE004851", &ActiveBordertMeansType02::CustomsOfficeAtBorderReferenceNumber,
                                            &ActiveBordertMeansType02::CustomsOfficeAtBorderReferenceNumber),
        {{"de 00485", ok}, {"DE00485", pattern}, {"DE0048512", pattern}}},
       {"DepartureTratMeansType03.TypeOfIdentification",
-       TextField<DepartureTratMeansType03>("30", &DepartureTratMeansType03::TypeOfIdentification,
+       test::TextField<DepartureTratMeansType03>("30", &DepartureTratMeansType03::TypeOfIdentification,
                                            &DepartureTratMeansType03::TypeOfIdentification),
        {{"41", ok}, {"4", pattern}, {"4A", pattern}, {"411", pattern}}},
       // The same XML name stands at different entries in the two transport
       // means; the refusal names the class whose entry was checked.
       {"DepartureTratMeansType03.Nationality",
-       TextField<DepartureTratMeansType03>("PL", &DepartureTratMeansType03::Nationality,
+       test::TextField<DepartureTratMeansType03>("PL", &DepartureTratMeansType03::Nationality,
                                            &DepartureTratMeansType03::Nationality),
        {{"LT", ok}, {"lt", pattern}, {"LTU", length}}},
       {"ActiveBordertMeansType02.Nationality",
-       TextField<ActiveBordertMeansType02>("PL", &ActiveBordertMeansType02::Nationality,
+       test::TextField<ActiveBordertMeansType02>("PL", &ActiveBordertMeansType02::Nationality,
                                            &ActiveBordertMeansType02::Nationality),
        {{"MT", ok}, {"mt", pattern}, {"M", length}}},
       {"ActiveBordertMeansType02.IdentificationNumber",
-       TextField<ActiveBordertMeansType02>("IMO9321483", &ActiveBordertMeansType02::IdentificationNumber,
+       test::TextField<ActiveBordertMeansType02>("IMO9321483", &ActiveBordertMeansType02::IdentificationNumber,
                                            &ActiveBordertMeansType02::IdentificationNumber),
        {{"TRUCK 1", ok}, {Repeat("X", 35), ok}, {Repeat("X", 36), length}, {"TRUCK ", pattern}}},
       // A location code: any one to seventeen characters, spaces included.
       {"PlaceOfLoadingType03.UNLocode",
-       TextField<PlaceOfLoadingType03>("DEHAM", &PlaceOfLoadingType03::UNLocode, &PlaceOfLoadingType03::UNLocode),
+       test::TextField<PlaceOfLoadingType03>("DEHAM", &PlaceOfLoadingType03::UNLocode, &PlaceOfLoadingType03::UNLocode),
        {{" DE HAM ", ok}, {Repeat("A", 17), ok}, {Repeat("A", 18), pattern}, {"", pattern}}},
       {"LocationOfGoodsType05.UNLocode",
-       TextField<LocationOfGoodsType05>("DEHAM", &LocationOfGoodsType05::UNLocode, &LocationOfGoodsType05::UNLocode),
+       test::TextField<LocationOfGoodsType05>("DEHAM", &LocationOfGoodsType05::UNLocode, &LocationOfGoodsType05::UNLocode),
        {{Repeat("B", 17), ok}, {Repeat("B", 18), pattern}}},
       {"PlaceOfLoadingType03.Location",
-       TextField<PlaceOfLoadingType03>("Hamburg", &PlaceOfLoadingType03::Location, &PlaceOfLoadingType03::Location),
+       test::TextField<PlaceOfLoadingType03>("Hamburg", &PlaceOfLoadingType03::Location, &PlaceOfLoadingType03::Location),
        {{"Port of Hamburg", ok}, {Repeat("L", 35), ok}, {Repeat("L", 36), length}, {"Hamburg ", pattern}}},
       // One letter of either case.
       {"LocationOfGoodsType05.TypeOfLocation",
-       TextField<LocationOfGoodsType05>("B", &LocationOfGoodsType05::TypeOfLocation,
+       test::TextField<LocationOfGoodsType05>("B", &LocationOfGoodsType05::TypeOfLocation,
                                         &LocationOfGoodsType05::TypeOfLocation),
        {{"a", ok}, {"AB", pattern}, {"1", pattern}, {"", pattern}}},
       {"LocationOfGoodsType05.AdditionalIdentifier",
-       TextField<LocationOfGoodsType05>("0001", &LocationOfGoodsType05::AdditionalIdentifier,
+       test::TextField<LocationOfGoodsType05>("0001", &LocationOfGoodsType05::AdditionalIdentifier,
                                         &LocationOfGoodsType05::AdditionalIdentifier),
        {{"\u00C4\u00D6\u00DC\u00DF", ok}, {"A B", ok}, {"ABCDE", length}, {" AB", pattern}}},
       {"CustomsOfficeType02.ReferenceNumber",
-       TextField<CustomsOfficeType02>("DE004851", &CustomsOfficeType02::ReferenceNumber,
+       test::TextField<CustomsOfficeType02>("DE004851", &CustomsOfficeType02::ReferenceNumber,
                                       &CustomsOfficeType02::ReferenceNumber),
        {{"NLZ1X2Y3", ok}, {"nl000001", pattern}, {"NL00000a", pattern}, {"DE00485", length}, {"DE0048511", length}}},
       // Coordinates: five to seven decimals, and the bounds 90 and 180 whose
       // point the pattern leaves unescaped, so any character stands there.
       {"GNSSType.Latitude",
-       TextField<GNSSType>("50.12345", &GNSSType::Latitude, &GNSSType::Latitude),
+       test::TextField<GNSSType>("50.12345", &GNSSType::Latitude, &GNSSType::Latitude),
        {{"-89.9999999", ok},
         {"+9.00000", ok},
         {"90.000000", ok},
@@ -260,7 +201,7 @@ TEST(ConsignmentFacets, EachKindOfPatternAcceptsAndRefusesAsWritten) {
         {"50", pattern},
         {"", pattern}}},
       {"GNSSType.Longitude",
-       TextField<GNSSType>("8.12345", &GNSSType::Longitude, &GNSSType::Longitude),
+       test::TextField<GNSSType>("8.12345", &GNSSType::Longitude, &GNSSType::Longitude),
        {{"179.9999999", ok},
         {"-180.000000", ok},
         {"099.12345", ok},
@@ -271,11 +212,11 @@ TEST(ConsignmentFacets, EachKindOfPatternAcceptsAndRefusesAsWritten) {
       // The phone number's pattern is its only limit: spaces at either end
       // pass, and a thirty-sixth character is refused by the pattern.
       {"ContactPersonType06.PhoneNumber",
-       TextField<ContactPersonType06>("+49 40 1234", &ContactPersonType06::PhoneNumber,
+       test::TextField<ContactPersonType06>("+49 40 1234", &ContactPersonType06::PhoneNumber,
                                       &ContactPersonType06::PhoneNumber),
        {{" 040 1234 ", ok}, {Repeat("1", 35), ok}, {Repeat("1", 36), pattern}, {"", pattern}}},
       {"ContactPersonType06.EMailAddress",
-       TextField<ContactPersonType06>("a@b.c", &ContactPersonType06::EMailAddress,
+       test::TextField<ContactPersonType06>("a@b.c", &ContactPersonType06::EMailAddress,
                                       &ContactPersonType06::EMailAddress),
        {{"info@example.org", ok},
         {"info.example.org", pattern},
@@ -285,50 +226,50 @@ TEST(ConsignmentFacets, EachKindOfPatternAcceptsAndRefusesAsWritten) {
         {Repeat("a", 250) + "@b.org", ok},
         {Repeat("a", 251) + "@b.org", length}}},
       {"AddressType14.Postcode",
-       TextField<AddressType14>("20457", &AddressType14::Postcode, &AddressType14::Postcode),
+       test::TextField<AddressType14>("20457", &AddressType14::Postcode, &AddressType14::Postcode),
        {{"SW1A 1AA", ok}, {Repeat("9", 17), ok}, {Repeat("9", 18), length}, {"", pattern}}},
       {"PostcodeAddressType02.HouseNumber",
-       TextField<PostcodeAddressType02>("7a", &PostcodeAddressType02::HouseNumber,
+       test::TextField<PostcodeAddressType02>("7a", &PostcodeAddressType02::HouseNumber,
                                         &PostcodeAddressType02::HouseNumber),
        {{"7 a", ok}, {"7a ", pattern}, {Repeat("7", 18), length}}},
       {"SealType05.Identifier",
-       TextField<SealType05>("S1", &SealType05::Identifier, &SealType05::Identifier),
+       test::TextField<SealType05>("S1", &SealType05::Identifier, &SealType05::Identifier),
        {{"SE" + nbsp + "AL", ok}, {"SEAL\t", ok}, {Repeat("S", 20), ok}, {Repeat("S", 21), length}, {nbsp + "S", pattern}}},
       {"AdditionalInmationType03.Text_",
-       TextField<AdditionalInmationType03>("Note", &AdditionalInmationType03::Text_, &AdditionalInmationType03::Text_),
+       test::TextField<AdditionalInmationType03>("Note", &AdditionalInmationType03::Text_, &AdditionalInmationType03::Text_),
        {{Repeat("t", 512), ok}, {Repeat("t", 513), length}, {"Note ", pattern}}},
       {"PreviousDocumentType09.ComplementOfInformation",
-       TextField<PreviousDocumentType09>("C", &PreviousDocumentType09::ComplementOfInformation,
+       test::TextField<PreviousDocumentType09>("C", &PreviousDocumentType09::ComplementOfInformation,
                                          &PreviousDocumentType09::ComplementOfInformation),
        {{Repeat("c", 35), ok}, {Repeat("c", 36), length}}},
       {"SupportingDocumentType05.ComplementOfInformation",
-       TextField<SupportingDocumentType05>("C", &SupportingDocumentType05::ComplementOfInformation,
+       test::TextField<SupportingDocumentType05>("C", &SupportingDocumentType05::ComplementOfInformation,
                                            &SupportingDocumentType05::ComplementOfInformation),
        {{Repeat("c", 35), ok}, {Repeat("c", 36), length}}},
       {"AdditionalReerenceType05.ReferenceNumber",
-       TextField<AdditionalReerenceType05>("R1", &AdditionalReerenceType05::ReferenceNumber,
+       test::TextField<AdditionalReerenceType05>("R1", &AdditionalReerenceType05::ReferenceNumber,
                                            &AdditionalReerenceType05::ReferenceNumber),
        {{Repeat("r", 70), ok}, {Repeat("r", 71), length}, {"", pattern}}},
       // One capital letter: the pattern "[A-Z]*" with length 1.
       {"TransportChargesType.MethodOfPayment",
-       TextField<TransportChargesType>("A", &TransportChargesType::MethodOfPayment,
+       test::TextField<TransportChargesType>("A", &TransportChargesType::MethodOfPayment,
                                        &TransportChargesType::MethodOfPayment),
        {{"Z", ok}, {"a", pattern}, {"1", pattern}, {"AB", length}, {"", length}}},
       // Numbers: bounds are compared before the pattern sees the lexical form.
       {"SealType05.SequenceNumber",
-       IntegerField<SealType05>("1", &SealType05::SequenceNumber, &SealType05::SequenceNumber),
+       test::IntegerField<SealType05>("1", &SealType05::SequenceNumber, &SealType05::SequenceNumber),
        {{"99999", ok}, {"0", bound}, {"100000", bound}, {"-3", bound}, {"007", pattern}}},
       {"SupportingDocumentType05.DocumentLineItemNumber",
-       IntegerField<SupportingDocumentType05>("1", &SupportingDocumentType05::DocumentLineItemNumber,
+       test::IntegerField<SupportingDocumentType05>("1", &SupportingDocumentType05::DocumentLineItemNumber,
                                               &SupportingDocumentType05::DocumentLineItemNumber),
        {{"99999", ok}, {"0", bound}, {"100000", bound}}},
       {"TransportEquipmentType06.NumberOfSeals",
-       IntegerField<TransportEquipmentType06>("1", &TransportEquipmentType06::NumberOfSeals,
+       test::IntegerField<TransportEquipmentType06>("1", &TransportEquipmentType06::NumberOfSeals,
                                               &TransportEquipmentType06::NumberOfSeals),
        {{"0", ok}, {"9999", ok}, {"10000", bound}, {"-1", bound}, {"00", pattern}, {"+5", pattern}}},
       // 1 to 1999, the thousands only through the pattern's second branch.
       {"GoodsReferenceType02.DeclarationGoodsItemNumber",
-       IntegerField<GoodsReferenceType02>("1", &GoodsReferenceType02::DeclarationGoodsItemNumber,
+       test::IntegerField<GoodsReferenceType02>("1", &GoodsReferenceType02::DeclarationGoodsItemNumber,
                                           &GoodsReferenceType02::DeclarationGoodsItemNumber),
        {{"999", ok},
         {"1000", ok},
@@ -339,17 +280,7 @@ TEST(ConsignmentFacets, EachKindOfPatternAcceptsAndRefusesAsWritten) {
         {"01999", pattern}}},
   };
 
-  for (const FieldCases& field : fields) {
-    for (const FacetCase& c : field.cases) {
-      SCOPED_TRACE(field.source + " <- \"" + c.value + "\"");
-      if (c.error == ok) {
-        EXPECT_NO_THROW(field.let(c.value));
-      } else {
-        xmlbind::Error e = CatchError([&] { field.let(c.value); }, c.error);
-        EXPECT_EQ(e.Source(), field.source);
-      }
-    }
-  }
+  test::RunFieldCases(fields);
 }
 
 TEST(ConsignmentFacets, RefusedValueLeavesAnAbsentOptionalMemberAbsent) {

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "Belmirox/Belmirox.hpp"
+#include "FacetTable.hpp"
 #include "TestSupport.hpp"
 #include "TransitDeclaration.hpp"
 
@@ -271,65 +272,6 @@ std::string Repeat(const std::string& s, size_t n) {
   return out;
 }
 
-// Each field setter lets a value into a fresh object that already holds a
-// valid value. An accepted value must then be held; on refusal the earlier
-// value must have survived, and the refusal is raised on.
-using FieldSetter = std::function<void(const std::string&)>;
-
-template <class T>
-FieldSetter TextField(std::string valid, void (T::*let)(std::string_view), const std::string& (T::*get)() const) {
-  return [=](const std::string& value) {
-    T object;
-    (object.*let)(valid);
-    try {
-      (object.*let)(value);
-    } catch (...) {
-      EXPECT_EQ((object.*get)(), valid);
-      throw;
-    }
-    EXPECT_EQ((object.*get)(), value);
-  };
-}
-
-template <class T, class V>
-FieldSetter NumberField(std::string valid, void (T::*set)(std::shared_ptr<V>), std::shared_ptr<V> (T::*get)() const) {
-  return [=](const std::string& value) {
-    T object;
-    (object.*set)(V::Parse(valid));
-    auto next = V::Parse(value);
-    try {
-      (object.*set)(next);
-    } catch (...) {
-      EXPECT_EQ((object.*get)()->Lexical(), valid);
-      throw;
-    }
-    EXPECT_TRUE((object.*get)() == next);  // the very object given
-  };
-}
-
-template <class T>
-FieldSetter IntegerField(std::string valid, void (T::*set)(std::shared_ptr<IntegerValue>),
-                         std::shared_ptr<IntegerValue> (T::*get)() const) {
-  return NumberField<T, IntegerValue>(valid, set, get);
-}
-
-template <class T>
-FieldSetter DecimalField(std::string valid, void (T::*set)(std::shared_ptr<DecimalValue>),
-                         std::shared_ptr<DecimalValue> (T::*get)() const) {
-  return NumberField<T, DecimalValue>(valid, set, get);
-}
-
-struct FacetCase {
-  std::string value;
-  int32_t error;  // 0: accepted
-};
-
-struct FieldCases {
-  std::string source;  // "Class.Property", the source of a refusal
-  FieldSetter let;
-  std::vector<FacetCase> cases;
-};
-
 }  // namespace
 
 TEST(HouseBranchFacets, EachKindOfPatternAcceptsAndRefusesAsWritten) {
@@ -340,14 +282,14 @@ TEST(HouseBranchFacets, EachKindOfPatternAcceptsAndRefusesAsWritten) {
   using PD = PreviousDocumentType08;
   using GM = GoodsMeasureType02;
   const std::string x17(17, 'N'), x35(35, 'X'), x512(512, 'M');
-  const std::vector<FieldCases> fields = {
+  const std::vector<test::FieldCases> fields = {
       // Sequence numbers: 1 to 99999, bounds checked before the pattern.
       {"HouseConsignmentType10.SequenceNumber",
-       IntegerField<HC>("1", &HC::SequenceNumber, &HC::SequenceNumber),
+       test::IntegerField<HC>("1", &HC::SequenceNumber, &HC::SequenceNumber),
        {{"1", ok}, {"99999", ok}, {"0", bound}, {"100000", bound}, {"-1", bound}, {"01", pattern}}},
       // Declaration goods item numbers: two alternatives up to 1999.
       {"ConsignmentItemType09.DeclarationGoodsItemNumber",
-       IntegerField<CI>("1", &CI::DeclarationGoodsItemNumber, &CI::DeclarationGoodsItemNumber),
+       test::IntegerField<CI>("1", &CI::DeclarationGoodsItemNumber, &CI::DeclarationGoodsItemNumber),
        {{"1", ok},
         {"999", ok},
         {"1000", ok},
@@ -357,19 +299,19 @@ TEST(HouseBranchFacets, EachKindOfPatternAcceptsAndRefusesAsWritten) {
         {"0999", pattern},
         {"+5", pattern}}},
       {"ConsignmentItemType09.GoodsItemNumber",
-       IntegerField<CI>("1", &CI::GoodsItemNumber, &CI::GoodsItemNumber),
+       test::IntegerField<CI>("1", &CI::GoodsItemNumber, &CI::GoodsItemNumber),
        {{"99999", ok}, {"100000", bound}}},
       // Numbers of packages: a packaging line admits zero, a previous document not.
       {"PackagingType03.NumberOfPackages",
-       IntegerField<PK>("1", &PK::NumberOfPackages, &PK::NumberOfPackages),
+       test::IntegerField<PK>("1", &PK::NumberOfPackages, &PK::NumberOfPackages),
        {{"0", ok}, {"99999999", ok}, {"100000000", bound}, {"-1", bound}, {"00", pattern}, {"007", pattern}}},
       {"PreviousDocumentType08.NumberOfPackages",
-       IntegerField<PD>("1", &PD::NumberOfPackages, &PD::NumberOfPackages),
+       test::IntegerField<PD>("1", &PD::NumberOfPackages, &PD::NumberOfPackages),
        {{"1", ok}, {"99999999", ok}, {"0", bound}, {"100000000", bound}}},
 
       // Decimals above zero only: "[1-9]\d*(\.\d+)?|0\.\d*[1-9]\d*".
       {"HouseConsignmentType10.GrossMass",
-       DecimalField<HC>("1", &HC::GrossMass, &HC::GrossMass),
+       test::DecimalField<HC>("1", &HC::GrossMass, &HC::GrossMass),
        {{"0.5", ok},
         {"1", ok},
         {"527.300", ok},
@@ -381,22 +323,22 @@ TEST(HouseBranchFacets, EachKindOfPatternAcceptsAndRefusesAsWritten) {
         {"-1", pattern},
         {"1.", pattern}}},
       {"GoodsMeasureType02.NetMass",
-       DecimalField<GM>("1", &GM::NetMass, &GM::NetMass),
+       test::DecimalField<GM>("1", &GM::NetMass, &GM::NetMass),
        {{"28.800", ok}, {"0", pattern}}},
       {"GoodsMeasureType02.SupplementaryUnits",
-       DecimalField<GM>("1", &GM::SupplementaryUnits, &GM::SupplementaryUnits),
+       test::DecimalField<GM>("1", &GM::SupplementaryUnits, &GM::SupplementaryUnits),
        {{"9", ok}, {"0.000", pattern}}},
       {"PreviousDocumentType08.Quantity",
-       DecimalField<PD>("1", &PD::Quantity, &PD::Quantity),
+       test::DecimalField<PD>("1", &PD::Quantity, &PD::Quantity),
        {{"0.5", ok}, {"12", ok}, {"0", pattern}, {"-0.5", pattern}}},
       // Decimals that admit zero: "(0|[1-9]\d*)(\.\d+)?".
       {"GoodsMeasureType02.GrossMass",
-       DecimalField<GM>("1", &GM::GrossMass, &GM::GrossMass),
+       test::DecimalField<GM>("1", &GM::GrossMass, &GM::GrossMass),
        {{"0", ok}, {"0.0", ok}, {"77.800", ok}, {"012", pattern}, {"-1", pattern}}},
 
       // Printable ASCII without a space at either end, 1 to 35 characters.
       {"HouseConsignmentType10.ReferenceNumberUCR",
-       TextField<HC>("UCR", &HC::ReferenceNumberUCR, &HC::ReferenceNumberUCR),
+       test::TextField<HC>("UCR", &HC::ReferenceNumberUCR, &HC::ReferenceNumberUCR),
        {{"A", ok},
         {"~!", ok},
         {"A B", ok},
@@ -410,7 +352,7 @@ TEST(HouseBranchFacets, EachKindOfPatternAcceptsAndRefusesAsWritten) {
 
       // No separator at either end, with a maximum length counted in characters.
       {"ConsigneeType02.IdentificationNumber",
-       TextField<ConsigneeType02>("IT1", &ConsigneeType02::IdentificationNumber,
+       test::TextField<ConsigneeType02>("IT1", &ConsigneeType02::IdentificationNumber,
                                   &ConsigneeType02::IdentificationNumber),
        {{x17, ok},
         {"IT 0234", ok},
@@ -421,73 +363,63 @@ TEST(HouseBranchFacets, EachKindOfPatternAcceptsAndRefusesAsWritten) {
         {" IT1", pattern},
         {"IT1" + kNbsp, pattern}}},
       {"ConsigneeType02.Name_",
-       TextField<ConsigneeType02>("N", &ConsigneeType02::Name_, &ConsigneeType02::Name_),
+       test::TextField<ConsigneeType02>("N", &ConsigneeType02::Name_, &ConsigneeType02::Name_),
        {{"Brianza Mobilit\u00E0 Elettrica S.p.A.", ok}, {std::string(70, 'n'), ok}, {std::string(71, 'n'), length}}},
       {"AddressType12.City",
-       TextField<AddressType12>("Segrate", &AddressType12::City, &AddressType12::City),
+       test::TextField<AddressType12>("Segrate", &AddressType12::City, &AddressType12::City),
        {{std::string(35, 'c'), ok}, {std::string(36, 'c'), length}, {"\u2003Segrate", pattern}}},
       {"PackagingType03.ShippingMarks",
-       TextField<PK>("M", &PK::ShippingMarks, &PK::ShippingMarks),
+       test::TextField<PK>("M", &PK::ShippingMarks, &PK::ShippingMarks),
        {{x512, ok}, {x512 + "M", length}, {"", pattern}, {kNbsp, pattern}, {"MILANO\nHBL 01", pattern}}},
       {"DepartureTratMeansType05.IdentificationNumber",
-       TextField<DepartureTratMeansType05>("58-BXL-3", &DepartureTratMeansType05::IdentificationNumber,
+       test::TextField<DepartureTratMeansType05>("58-BXL-3", &DepartureTratMeansType05::IdentificationNumber,
                                            &DepartureTratMeansType05::IdentificationNumber),
        {{x35, ok}, {x35 + "X", length}, {"58-BXL-3 ", pattern}}},
       // The same pattern under an exact length of two.
       {"CommodityCodeType02.CombinedNomenclatureCode",
-       TextField<CommodityCodeType02>("10", &CommodityCodeType02::CombinedNomenclatureCode,
+       test::TextField<CommodityCodeType02>("10", &CommodityCodeType02::CombinedNomenclatureCode,
                                       &CommodityCodeType02::CombinedNomenclatureCode),
        {{"00", ok}, {"9 ", pattern}, {"1", length}, {"100", length}}},
 
       // Two capital letters, under an exact length of two.
       {"AddressType12.Country",
-       TextField<AddressType12>("IT", &AddressType12::Country, &AddressType12::Country),
+       test::TextField<AddressType12>("IT", &AddressType12::Country, &AddressType12::Country),
        {{"CH", ok}, {"it", pattern}, {"I1", pattern}, {"I", length}, {"ITA", length}, {"", length}}},
       {"DepartureTratMeansType05.Nationality",
-       TextField<DepartureTratMeansType05>("NL", &DepartureTratMeansType05::Nationality,
+       test::TextField<DepartureTratMeansType05>("NL", &DepartureTratMeansType05::Nationality,
                                            &DepartureTratMeansType05::Nationality),
        {{"DE", ok}, {"nl", pattern}}},
       // Two digits.
       {"DepartureTratMeansType05.TypeOfIdentification",
-       TextField<DepartureTratMeansType05>("30", &DepartureTratMeansType05::TypeOfIdentification,
+       test::TextField<DepartureTratMeansType05>("30", &DepartureTratMeansType05::TypeOfIdentification,
                                            &DepartureTratMeansType05::TypeOfIdentification),
        {{"31", ok}, {"3", pattern}, {"3A", pattern}, {"301", pattern}}},
 
       // Any characters but a line break, a fixed or bounded number of them.
       {"DangerousGoodsType01.UNNumber",
-       TextField<DangerousGoodsType01>("3480", &DangerousGoodsType01::UNNumber, &DangerousGoodsType01::UNNumber),
+       test::TextField<DangerousGoodsType01>("3480", &DangerousGoodsType01::UNNumber, &DangerousGoodsType01::UNNumber),
        {{"1950", ok}, {"UN 1", ok}, {"348", pattern}, {"34801", pattern}, {"34\n0", pattern}}},
       {"AdditionalReerenceType04.Type_",
-       TextField<AdditionalReerenceType04>("Y022", &AdditionalReerenceType04::Type_, &AdditionalReerenceType04::Type_),
+       test::TextField<AdditionalReerenceType04>("Y022", &AdditionalReerenceType04::Type_, &AdditionalReerenceType04::Type_),
        {{"Y028", ok}, {"Y02", pattern}}},
       {"CommodityType07.CusCode",
-       TextField<CommodityType07>("0025571-3", &CommodityType07::CusCode, &CommodityType07::CusCode),
+       test::TextField<CommodityType07>("0025571-3", &CommodityType07::CusCode, &CommodityType07::CusCode),
        {{"0011542-7", ok}, {"00115427", pattern}, {"0011542-70", pattern}}},
       {"CommodityCodeType02.HarmonizedSystemSubHeadingCode",
-       TextField<CommodityCodeType02>("850760", &CommodityCodeType02::HarmonizedSystemSubHeadingCode,
+       test::TextField<CommodityCodeType02>("850760", &CommodityCodeType02::HarmonizedSystemSubHeadingCode,
                                       &CommodityCodeType02::HarmonizedSystemSubHeadingCode),
        {{"871160", ok}, {"87116", pattern}, {"8711600", pattern}}},
       {"PackagingType03.TypeOfPackages",
-       TextField<PK>("PX", &PK::TypeOfPackages, &PK::TypeOfPackages),
+       test::TextField<PK>("PX", &PK::TypeOfPackages, &PK::TypeOfPackages),
        {{"CT", ok}, {"C", pattern}, {"CTN", pattern}}},
       {"ConsignmentItemType09.DeclarationType",
-       TextField<CI>("T1", &CI::DeclarationType, &CI::DeclarationType),
+       test::TextField<CI>("T1", &CI::DeclarationType, &CI::DeclarationType),
        {{"T", ok}, {"TIR", ok}, {"T2SM1", ok}, {"", pattern}, {"T2SM12", pattern}}},
       {"PreviousDocumentType08.MeasurementUnitAndQualifier",
-       TextField<PD>("KGM", &PD::MeasurementUnitAndQualifier, &PD::MeasurementUnitAndQualifier),
+       test::TextField<PD>("KGM", &PD::MeasurementUnitAndQualifier, &PD::MeasurementUnitAndQualifier),
        {{"K", ok}, {"KGMA", ok}, {"", pattern}, {"KGMAB", pattern}}},
   };
-  for (const auto& field : fields) {
-    for (const auto& c : field.cases) {
-      SCOPED_TRACE(field.source + " <- '" + c.value + "'");
-      if (c.error == ok) {
-        EXPECT_NO_THROW(field.let(c.value));
-      } else {
-        const auto e = test::CatchError([&] { field.let(c.value); }, c.error);
-        EXPECT_EQ(e.Source(), field.source);
-      }
-    }
-  }
+  test::RunFieldCases(fields);
 }
 
 // ---------------------------------------------------------------- the example document

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Orvantel/Orvantel.hpp"
+#include "FacetTable.hpp"
 #include "TestSupport.hpp"
 
 using namespace Orvantel;
@@ -21,75 +22,6 @@ namespace {
 constexpr const char* kNbsp = "\u00A0";      // no-break space, category Zs
 constexpr const char* kEmSpace = "\u2003";   // em space, category Zs
 
-// Each field setter lets value into a fresh object that already holds a valid
-// value. On success the property must hold value; on refusal the earlier value
-// must have survived, and the refusal is raised on.
-using FieldSetter = std::function<void(const std::string&)>;
-
-template <class T>
-FieldSetter TextField(std::string valid, void (T::*let)(std::string_view), const std::string& (T::*get)() const) {
-  return [=](const std::string& value) {
-    auto obj = std::make_shared<T>();
-    (obj.get()->*let)(valid);
-    try {
-      (obj.get()->*let)(value);
-    } catch (...) {
-      EXPECT_EQ((obj.get()->*get)(), valid);
-      throw;
-    }
-    EXPECT_EQ((obj.get()->*get)(), value);
-  };
-}
-
-// Set stands for the setter's type: numbers are taken by value, dates by
-// reference (the object copies the date into its own value).
-template <class T, class V, class Set>
-FieldSetter ValueField(std::string valid, std::function<std::shared_ptr<V>(std::string_view)> parse, Set set,
-                       std::shared_ptr<V> (T::*get)() const) {
-  return [=](const std::string& value) {
-    auto obj = std::make_shared<T>();
-    (obj.get()->*set)(parse(valid));
-    auto next = parse(value);
-    try {
-      (obj.get()->*set)(next);
-    } catch (...) {
-      EXPECT_EQ((obj.get()->*get)()->Lexical(), valid);
-      throw;
-    }
-    EXPECT_EQ((obj.get()->*get)()->Lexical(), value);
-  };
-}
-
-template <class T>
-FieldSetter IntegerField(std::string valid, void (T::*set)(std::shared_ptr<IntegerValue>),
-                         std::shared_ptr<IntegerValue> (T::*get)() const) {
-  return ValueField<T, IntegerValue>(valid, [](std::string_view s) { return IntegerValue::Parse(s); }, set, get);
-}
-
-template <class T>
-FieldSetter DecimalField(std::string valid, void (T::*set)(std::shared_ptr<DecimalValue>),
-                         std::shared_ptr<DecimalValue> (T::*get)() const) {
-  return ValueField<T, DecimalValue>(valid, [](std::string_view s) { return DecimalValue::Parse(s); }, set, get);
-}
-
-template <class T>
-FieldSetter DateField(std::string valid, void (T::*set)(const std::shared_ptr<DateTimeValue>&),
-                      std::shared_ptr<DateTimeValue> (T::*get)() const) {
-  return ValueField<T, DateTimeValue>(valid, [](std::string_view s) { return DateTimeValue::ParseDate(s); }, set,
-                                      get);
-}
-
-struct FacetCase {
-  std::string value;
-  int32_t error;  // 0: accepted
-};
-
-struct FieldCases {
-  std::string source;  // "Class.Property", the source of a refusal
-  FieldSetter let;
-  std::vector<FacetCase> cases;
-};
-
 std::string Repeat(char c, size_t n) { return std::string(n, c); }
 
 }  // namespace
@@ -97,11 +29,11 @@ std::string Repeat(char c, size_t n) { return std::string(n, c); }
 TEST(ConsignmentFacets, EachKindOfPatternAcceptsAndRefusesAsWritten) {
   const int32_t ok = 0, pattern = errc::PatternMismatch, length = errc::LengthFacet, bound = errc::BoundFacet;
   const std::string nbsp = kNbsp, em = kEmSpace;
-  const std::vector<FieldCases> fields = {
+  const std::vector<test::FieldCases> fields = {
       // Coordinates: five to seven decimals, and the bounds 90 and 180 whose
       // point the pattern leaves unescaped, so any character stands there.
       {"GNSSType.Latitude",
-       TextField<GNSSType>("50.12345", &GNSSType::Latitude, &GNSSType::Latitude),
+       test::TextField<GNSSType>("50.12345", &GNSSType::Latitude, &GNSSType::Latitude),
        {{"-89.9999999", ok},
         {"+9.00000", ok},
         {"90.000000", ok},
@@ -116,7 +48,7 @@ TEST(ConsignmentFacets, EachKindOfPatternAcceptsAndRefusesAsWritten) {
         {"50", pattern},
         {"", pattern}}},
       {"GNSSType.Longitude",
-       TextField<GNSSType>("8.12345", &GNSSType::Longitude, &GNSSType::Longitude),
+       test::TextField<GNSSType>("8.12345", &GNSSType::Longitude, &GNSSType::Longitude),
        {{"179.9999999", ok},
         {"-180.000000", ok},
         {"099.12345", ok},
@@ -127,15 +59,15 @@ TEST(ConsignmentFacets, EachKindOfPatternAcceptsAndRefusesAsWritten) {
         {"8.1234", pattern}}},
       // Location codes: any one to seventeen characters.
       {"LocationOfGoodsType04.UNLocode",
-       TextField<LocationOfGoodsType04>("DEHAM", &LocationOfGoodsType04::UNLocode, &LocationOfGoodsType04::UNLocode),
+       test::TextField<LocationOfGoodsType04>("DEHAM", &LocationOfGoodsType04::UNLocode, &LocationOfGoodsType04::UNLocode),
        {{"NLRTM", ok}, {"de ham", ok}, {Repeat('A', 17), ok}, {Repeat('A', 18), pattern}, {"", pattern}}},
       {"DeliveryTermsType03.UNLocode",
-       TextField<DeliveryTermsType03>("DEHAM", &DeliveryTermsType03::UNLocode, &DeliveryTermsType03::UNLocode),
+       test::TextField<DeliveryTermsType03>("DEHAM", &DeliveryTermsType03::UNLocode, &DeliveryTermsType03::UNLocode),
        {{Repeat('B', 17), ok}, {Repeat('B', 18), pattern}}},
       // E-mail: an "@" followed by a dot somewhere after at least one other
       // character, no separator at either end, at most 256 characters.
       {"ContactPersonType04.EMailAddress",
-       TextField<ContactPersonType04>("a@b.c", &ContactPersonType04::EMailAddress,
+       test::TextField<ContactPersonType04>("a@b.c", &ContactPersonType04::EMailAddress,
                                       &ContactPersonType04::EMailAddress),
        {{"info@example.org", ok},
         {"first.last@mail.example.org", ok},
@@ -148,13 +80,13 @@ TEST(ConsignmentFacets, EachKindOfPatternAcceptsAndRefusesAsWritten) {
       // Postcodes and other free texts: no separator (category Z) at either
       // end, at most the maximum length.
       {"AddressType06.Postcode",
-       TextField<AddressType06>("1234", &AddressType06::Postcode, &AddressType06::Postcode),
+       test::TextField<AddressType06>("1234", &AddressType06::Postcode, &AddressType06::Postcode),
        {{"1234 AB", ok}, {Repeat('9', 17), ok}, {Repeat('9', 18), length}, {"", pattern}, {" 1234", pattern}}},
       {"PostcodeAddressType02.Postcode",
-       TextField<PostcodeAddressType02>("1234", &PostcodeAddressType02::Postcode, &PostcodeAddressType02::Postcode),
+       test::TextField<PostcodeAddressType02>("1234", &PostcodeAddressType02::Postcode, &PostcodeAddressType02::Postcode),
        {{"SW1A 1AA", ok}, {"SW1A 1AA ", pattern}, {Repeat('9', 18), length}}},
       {"SealType04.Identifier",
-       TextField<SealType04>("S1", &SealType04::Identifier, &SealType04::Identifier),
+       test::TextField<SealType04>("S1", &SealType04::Identifier, &SealType04::Identifier),
        {{"SE" + nbsp + "AL", ok},
         {nbsp + "SEAL", pattern},
         {"SEAL" + nbsp, pattern},
@@ -163,11 +95,11 @@ TEST(ConsignmentFacets, EachKindOfPatternAcceptsAndRefusesAsWritten) {
         {Repeat('S', 20), ok},
         {Repeat('S', 21), length}}},
       {"ConsignorType03.Name_",
-       TextField<ConsignorType03>("Shipper", &ConsignorType03::Name_, &ConsignorType03::Name_),
+       test::TextField<ConsignorType03>("Shipper", &ConsignorType03::Name_, &ConsignorType03::Name_),
        {{"Shipper" + nbsp + "Ltd", ok}, {nbsp + "Shipper", pattern}, {Repeat('n', 71), length}}},
       // Printable ASCII with inner spaces, or one or two printable characters.
       {"TransportEquipmentType07.ContainerIdentificationNumber",
-       TextField<TransportEquipmentType07>("CSQU3054383", &TransportEquipmentType07::ContainerIdentificationNumber,
+       test::TextField<TransportEquipmentType07>("CSQU3054383", &TransportEquipmentType07::ContainerIdentificationNumber,
                                            &TransportEquipmentType07::ContainerIdentificationNumber),
        {{"A", ok},
         {"AB", ok},
@@ -178,51 +110,41 @@ TEST(ConsignmentFacets, EachKindOfPatternAcceptsAndRefusesAsWritten) {
         {Repeat('C', 18), length},
         {"", length}}},
       {"ConsignmentType06.ReferenceNumberUCR",
-       TextField<ConsignmentType06>("UCR1", &ConsignmentType06::ReferenceNumberUCR,
+       test::TextField<ConsignmentType06>("UCR1", &ConsignmentType06::ReferenceNumberUCR,
                                     &ConsignmentType06::ReferenceNumberUCR),
        {{"X", ok}, {"UCR 2024/01", ok}, {Repeat('U', 35), ok}, {Repeat('U', 36), length}, {"A" + nbsp + "B", pattern}}},
       // One capital letter: the pattern "[A-Z]*" with length 1.
       {"TransportChargesType.MethodOfPayment",
-       TextField<TransportChargesType>("A", &TransportChargesType::MethodOfPayment,
+       test::TextField<TransportChargesType>("A", &TransportChargesType::MethodOfPayment,
                                        &TransportChargesType::MethodOfPayment),
        {{"Z", ok}, {"a", pattern}, {"1", pattern}, {"AB", length}, {"", length}}},
       {"CountryOfRougnmentType02.Country",
-       TextField<CountryOfRougnmentType02>("DE", &CountryOfRougnmentType02::Country, &CountryOfRougnmentType02::Country),
+       test::TextField<CountryOfRougnmentType02>("DE", &CountryOfRougnmentType02::Country, &CountryOfRougnmentType02::Country),
        {{"FR", ok}, {"fr", pattern}, {"FRA", length}}},
       // Numbers: bounds are compared before the pattern sees the lexical form.
       {"TransportEquipmentType07.NumberOfSeals",
-       IntegerField<TransportEquipmentType07>("1", &TransportEquipmentType07::NumberOfSeals,
+       test::IntegerField<TransportEquipmentType07>("1", &TransportEquipmentType07::NumberOfSeals,
                                               &TransportEquipmentType07::NumberOfSeals),
        {{"0", ok}, {"9999", ok}, {"10000", bound}, {"-1", bound}, {"007", pattern}, {"+5", pattern}}},
       {"GoodsReferenceType02.DeclarationGoodsItemNumber",
-       IntegerField<GoodsReferenceType02>("1", &GoodsReferenceType02::DeclarationGoodsItemNumber,
+       test::IntegerField<GoodsReferenceType02>("1", &GoodsReferenceType02::DeclarationGoodsItemNumber,
                                           &GoodsReferenceType02::DeclarationGoodsItemNumber),
        {{"999", ok}, {"0", bound}, {"1000", bound}}},
       {"CountryOfRougnmentType02.SequenceNumber",
-       IntegerField<CountryOfRougnmentType02>("1", &CountryOfRougnmentType02::SequenceNumber,
+       test::IntegerField<CountryOfRougnmentType02>("1", &CountryOfRougnmentType02::SequenceNumber,
                                               &CountryOfRougnmentType02::SequenceNumber),
        {{"99999", ok}, {"0", bound}, {"100000", bound}}},
       {"ConsignmentType06.GrossMass",
-       DecimalField<ConsignmentType06>("1", &ConsignmentType06::GrossMass, &ConsignmentType06::GrossMass),
+       test::DecimalField<ConsignmentType06>("1", &ConsignmentType06::GrossMass, &ConsignmentType06::GrossMass),
        {{"1234.567", ok}, {"0.001", ok}, {"0", pattern}, {"0.0", pattern}, {"01.5", pattern}, {"-1.5", pattern}}},
       // A date pattern that leaves no room for a time zone.
       {"SupportingDocumentType09.ValidityDate",
-       DateField<SupportingDocumentType09>("2024-01-31", &SupportingDocumentType09::ValidityDate,
+       test::DateField<SupportingDocumentType09>("2024-01-31", &SupportingDocumentType09::ValidityDate,
                                            &SupportingDocumentType09::ValidityDate),
        {{"2024-02-29", ok}, {"2024-02-29Z", pattern}, {"2024-02-29+01:00", pattern}}},
   };
 
-  for (const FieldCases& field : fields) {
-    for (const FacetCase& c : field.cases) {
-      SCOPED_TRACE(field.source + " <- \"" + c.value + "\"");
-      if (c.error == ok) {
-        EXPECT_NO_THROW(field.let(c.value));
-      } else {
-        xmlbind::Error e = test::CatchError([&] { field.let(c.value); }, c.error);
-        EXPECT_EQ(e.Source(), field.source);
-      }
-    }
-  }
+  test::RunFieldCases(fields);
 }
 
 TEST(ConsignmentDescription, OnlyTheConsignmentIsARequiredChildWithoutMandatoryContent) {
