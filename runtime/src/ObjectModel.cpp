@@ -335,40 +335,37 @@ void ElementObject::LetLexicalAt(int32_t entry, std::string_view text) {
   if (e.optional) slot.SetValid(true);
 }
 
-std::shared_ptr<IntegerValue> ElementObject::IntegerAt(int32_t entry) const {
-  const Slot& slot = slots_[entry - 1];
-  if (Spec(entry).optional && !slot.Valid()) RaiseAbsent(entry);
-  return HeldValue<IntegerValue>(entry);
+template <class T>
+std::shared_ptr<T> ElementObject::PresentValue(int32_t entry) const {
+  if (Spec(entry).optional && !slots_[entry - 1].Valid()) RaiseAbsent(entry);
+  return HeldValue<T>(entry);
 }
+
+// A number member holds the very object it is given.
+template <class T>
+void ElementObject::HoldNumber(int32_t entry, std::shared_ptr<T> value) {
+  const EntrySpec& e = Spec(entry);
+  RequireValue(value.get(), entry);
+  if (detail::HasFacet(e)) ClassInfo().ValidateValue(entry, *value);
+  Slot& slot = slots_[entry - 1];
+  slot.SetObject(std::move(value));
+  if (e.optional) slot.SetValid(true);
+}
+
+std::shared_ptr<IntegerValue> ElementObject::IntegerAt(int32_t entry) const { return PresentValue<IntegerValue>(entry); }
 
 void ElementObject::SetIntegerAt(int32_t entry, std::shared_ptr<IntegerValue> value) {
-  const EntrySpec& e = Spec(entry);
-  RequireValue(value.get(), entry);
-  if (detail::HasFacet(e)) ClassInfo().ValidateValue(entry, *value);
-  Slot& slot = slots_[entry - 1];
-  slot.SetObject(std::move(value));
-  if (e.optional) slot.SetValid(true);
+  HoldNumber(entry, std::move(value));
 }
 
-std::shared_ptr<DecimalValue> ElementObject::DecimalAt(int32_t entry) const {
-  const Slot& slot = slots_[entry - 1];
-  if (Spec(entry).optional && !slot.Valid()) RaiseAbsent(entry);
-  return HeldValue<DecimalValue>(entry);
-}
+std::shared_ptr<DecimalValue> ElementObject::DecimalAt(int32_t entry) const { return PresentValue<DecimalValue>(entry); }
 
 void ElementObject::SetDecimalAt(int32_t entry, std::shared_ptr<DecimalValue> value) {
-  const EntrySpec& e = Spec(entry);
-  RequireValue(value.get(), entry);
-  if (detail::HasFacet(e)) ClassInfo().ValidateValue(entry, *value);
-  Slot& slot = slots_[entry - 1];
-  slot.SetObject(std::move(value));
-  if (e.optional) slot.SetValid(true);
+  HoldNumber(entry, std::move(value));
 }
 
 std::shared_ptr<DateTimeValue> ElementObject::DateTimeAt(int32_t entry) const {
-  const Slot& slot = slots_[entry - 1];
-  if (Spec(entry).optional && !slot.Valid()) RaiseAbsent(entry);
-  return HeldValue<DateTimeValue>(entry);
+  return PresentValue<DateTimeValue>(entry);
 }
 
 void ElementObject::SetDateTimeAt(int32_t entry, const std::shared_ptr<DateTimeValue>& value) {

@@ -18,6 +18,7 @@
 
 #include "Belmirox/Belmirox.hpp"
 #include "FacetTable.hpp"
+#include "Completeness.hpp"
 #include "TestSupport.hpp"
 #include "TransitDeclaration.hpp"
 
@@ -538,49 +539,6 @@ TEST(TransitExampleDocument, LoadsFieldByFieldAndWritesBackByteIdentical) {
 
 // ---------------------------------------------------------------- built declarations
 
-namespace {
-
-// Walks a written document along the class descriptions and lists every
-// optional member that is missing and every list that does not hold the
-// expected number of entries; collects the classes met on the way.
-void CheckComplete(const xmlbind::XmlNode& element, const xmlbind::ClassMeta& meta, int32_t houses, int32_t items,
-                   const std::string& path, std::set<std::string>& classes, std::vector<std::string>& gaps) {
-  using K = xmlbind::EntryKind;
-  classes.insert(meta.className);
-  const xmlbind::LibraryMeta& library = *meta.library;
-  for (int32_t i = 0; i < meta.entryCount; ++i) {
-    const xmlbind::EntrySpec& entry = meta.entries[i];
-    const std::string where = path + "/" + entry.xmlName;
-    if (entry.kind == K::SimpleAttribute || entry.kind == K::EnumAttribute) {
-      if (element.getAttribute("", entry.xmlName) == nullptr) gaps.push_back(where);
-      continue;
-    }
-    std::vector<const xmlbind::XmlNode*> found;
-    for (const xmlbind::XmlNode* node = element.firstChild(); node != nullptr; node = node->nextSibling())
-      if (node->nodeType() == xmlbind::NODE_ELEMENT && node->baseName() == entry.xmlName) found.push_back(node);
-    const xmlbind::ClassMeta* childMeta = nullptr;
-    size_t expected = 1;
-    if (entry.kind == K::ChildElement || entry.kind == K::OptionalChildElement) {
-      childMeta = library.elementClasses[entry.classId - 1];
-    } else if (entry.kind == K::CollectionElement) {
-      childMeta = library.collections[entry.classId - library.firstCollectionId]->item;
-      const std::string_view name = entry.xmlName;
-      expected = name == "HouseConsignment"  ? static_cast<size_t>(houses)
-                 : name == "ConsignmentItem" ? static_cast<size_t>(items)
-                                             : 2;
-    }
-    if (found.size() != expected) {
-      gaps.push_back(where + " x" + std::to_string(found.size()));
-      continue;
-    }
-    if (childMeta != nullptr)
-      for (const xmlbind::XmlNode* node : found)
-        CheckComplete(*node, *childMeta, houses, items, where, classes, gaps);
-  }
-}
-
-}  // namespace
-
 TEST(BuiltTransitDeclaration, HoldsEveryClassAndEveryOptionalMember) {
   const int32_t houses = 3, items = 2;
   auto d = example::BuildTransitDeclaration(houses, items);
@@ -589,7 +547,12 @@ TEST(BuiltTransitDeclaration, HoldsEveryClassAndEveryOptionalMember) {
 
   std::set<std::string> classes;
   std::vector<std::string> gaps;
-  CheckComplete(*document.DocumentElement(), CC015C::kMeta, houses, items, "CC015C", classes, gaps);
+  test::CheckComplete(
+      *document.DocumentElement(), CC015C::kMeta,
+      [&](std::string_view list) -> size_t {
+        return list == "HouseConsignment" ? houses : list == "ConsignmentItem" ? items : 2;
+      },
+      "CC015C", classes, gaps);
   EXPECT_EQ(gaps, std::vector<std::string>{});
 
   // Every element class of the library is in the tree but the four annotations.

@@ -15,6 +15,7 @@
 
 #include "ExportDeclaration.hpp"
 #include "Orvantel/Orvantel.hpp"
+#include "Completeness.hpp"
 #include "TestSupport.hpp"
 
 using namespace Orvantel;
@@ -252,45 +253,6 @@ TEST(ExampleDocument, LoadsFieldByFieldAndWritesBackByteIdentical) {
 
 // ---------------------------------------------------------------- built declarations
 
-namespace {
-
-// Walks a written document along the class descriptions and lists every
-// optional member that is missing and every list that does not hold the
-// expected number of entries; collects the classes met on the way.
-void CheckComplete(const xmlbind::XmlNode& element, const xmlbind::ClassMeta& meta, int32_t goodsItems,
-                   const std::string& path, std::set<std::string>& classes, std::vector<std::string>& gaps) {
-  using K = xmlbind::EntryKind;
-  classes.insert(meta.className);
-  const xmlbind::LibraryMeta& library = *meta.library;
-  for (int32_t i = 0; i < meta.entryCount; ++i) {
-    const xmlbind::EntrySpec& entry = meta.entries[i];
-    const std::string where = path + "/" + entry.xmlName;
-    if (entry.kind == K::SimpleAttribute || entry.kind == K::EnumAttribute) {
-      if (element.getAttribute("", entry.xmlName) == nullptr) gaps.push_back(where);
-      continue;
-    }
-    std::vector<const xmlbind::XmlNode*> found;
-    for (const xmlbind::XmlNode* node = element.firstChild(); node != nullptr; node = node->nextSibling())
-      if (node->nodeType() == xmlbind::NODE_ELEMENT && node->baseName() == entry.xmlName) found.push_back(node);
-    const xmlbind::ClassMeta* childMeta = nullptr;
-    size_t expected = 1;
-    if (entry.kind == K::ChildElement || entry.kind == K::OptionalChildElement) {
-      childMeta = library.elementClasses[entry.classId - 1];
-    } else if (entry.kind == K::CollectionElement) {
-      childMeta = library.collections[entry.classId - library.firstCollectionId]->item;
-      expected = std::string_view(entry.xmlName) == "GoodsItem" ? static_cast<size_t>(goodsItems) : 2;
-    }
-    if (found.size() != expected) {
-      gaps.push_back(where + " x" + std::to_string(found.size()));
-      continue;
-    }
-    if (childMeta != nullptr)
-      for (const xmlbind::XmlNode* node : found) CheckComplete(*node, *childMeta, goodsItems, where, classes, gaps);
-  }
-}
-
-}  // namespace
-
 TEST(BuiltDeclaration, HoldsEveryClassAndEveryOptionalMember) {
   const int32_t goodsItems = 4;
   auto d = example::BuildExportDeclaration(goodsItems);
@@ -299,7 +261,10 @@ TEST(BuiltDeclaration, HoldsEveryClassAndEveryOptionalMember) {
 
   std::set<std::string> classes;
   std::vector<std::string> gaps;
-  CheckComplete(*document.DocumentElement(), CC515C::kMeta, goodsItems, "CC515C", classes, gaps);
+  test::CheckComplete(
+      *document.DocumentElement(), CC515C::kMeta,
+      [&](std::string_view list) { return list == "GoodsItem" ? static_cast<size_t>(goodsItems) : 2; }, "CC515C",
+      classes, gaps);
   EXPECT_EQ(gaps, std::vector<std::string>{});
 
   // Every element class of the library is in the tree but the four annotations.

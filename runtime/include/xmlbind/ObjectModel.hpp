@@ -205,6 +205,11 @@ class ElementObject : public XmlObjectBase, public XmlGeneratedClass, public Dis
   // its text on the first request and held from then on.
   template <class T>
   std::shared_ptr<T> HeldValue(int32_t entry) const;
+  // HeldValue of a present item; an absent optional item raises.
+  template <class T>
+  std::shared_ptr<T> PresentValue(int32_t entry) const;
+  template <class T>
+  void HoldNumber(int32_t entry, std::shared_ptr<T> value);
   [[noreturn]] void RaiseAbsent(int32_t entry) const;
   // Refuses (errc::NullReference) a Set without a value object.
   void RequireValue(const void* value, int32_t entry) const;
