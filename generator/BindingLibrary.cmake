@@ -9,9 +9,12 @@ function(add_binding_library name)
               ${out}/${name}_component.cpp)
   set(sources ${out}/${name}_frame.cpp ${out}/${name}_component.cpp)
   foreach(desc ${ARG_CLASSES})
+    # <Library>_<folder>_<stem>.cpp, as bindgen names it.
     get_filename_component(stem ${desc} NAME_WE)
-    list(APPEND outputs ${out}/${name}_${stem}.cpp)
-    list(APPEND sources ${out}/${name}_${stem}.cpp)
+    get_filename_component(folder ${desc} DIRECTORY)
+    get_filename_component(folder ${folder} NAME)
+    list(APPEND outputs ${out}/${name}_${folder}_${stem}.cpp)
+    list(APPEND sources ${out}/${name}_${folder}_${stem}.cpp)
   endforeach()
   add_custom_command(
     OUTPUT ${outputs}

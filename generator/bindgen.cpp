@@ -1281,6 +1281,14 @@ std::string ClassesSource(const Model& m, const std::string& file) {
   return o.str();
 }
 
+// The generated source of a description file: <Library>_<folder>_<stem>.cpp,
+// so that files of the same name in a library's folder and in the shared
+// folder stay apart.
+std::string SourceName(const std::string& library, const std::string& file) {
+  fs::path p(file);
+  return library + "_" + p.parent_path().filename().string() + "_" + p.stem().string() + ".cpp";
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -1297,6 +1305,11 @@ int main(int argc, char** argv) {
     return 2;
   }
   Model m;
+  {
+    std::set<std::string> names;
+    for (const std::string& f : classFiles)
+      if (!names.insert(SourceName("", f)).second) Fail(f, "another description file has the same folder and file name");
+  }
   ParseLibrary(libraryFile, m.lib);
   for (const std::string& f : classFiles) ParseClasses(f, m.descs);
   if (g_errors.empty()) {
@@ -1315,7 +1328,6 @@ int main(int argc, char** argv) {
   WriteIfChanged(out / (m.lib.name + "_internal.hpp"), InternalHeader(m));
   WriteIfChanged(out / (m.lib.name + "_frame.cpp"), FrameSource(m));
   WriteIfChanged(out / (m.lib.name + "_component.cpp"), ComponentSource(m));
-  for (const std::string& f : classFiles)
-    WriteIfChanged(out / (m.lib.name + "_" + fs::path(f).stem().string() + ".cpp"), ClassesSource(m, f));
+  for (const std::string& f : classFiles) WriteIfChanged(out / SourceName(m.lib.name, f), ClassesSource(m, f));
   return 0;
 }
