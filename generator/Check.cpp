@@ -53,6 +53,14 @@ void CheckLibrary(Model& m) {
   for (CodeList& list : lib.codeLists) {
     std::string where = At(lib.file, list.line);
     if (list.codes.empty()) Fail(where, "the code list " + list.name + " has no codes");
+    if (!IsIdentifier(list.name)) Fail(where, list.name + " is not a valid enumeration name");
+    if (!list.schemaName.empty()) {
+      std::string expected = Cut(list.schemaName, lib.cutCodeList);
+      if (list.name != expected) Fail(where, "the enumeration of " + list.schemaName + " is named " + expected);
+    } else if (lib.cutCodeList > 0 && static_cast<int>(list.name.size()) > lib.cutCodeList) {
+      Fail(where, "an enumeration name longer than " + std::to_string(lib.cutCodeList) +
+                      " characters keeps its first and last halves");
+    }
     std::set<std::string> seen;
     for (const std::string& code : list.codes) {
       if (!seen.insert(code).second) Fail(where, "the code " + code + " stands twice in " + list.name);

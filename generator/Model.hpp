@@ -100,7 +100,9 @@ struct CollectionItem {
 };
 
 struct CodeList {
-  std::string name;
+  std::string name;        // the enumeration's name, cut where it is long
+  std::string schemaName;  // the list's name in the schema when it is given apart
+
   std::vector<std::string> codes;
   std::vector<std::string> members;
   int line = 0;

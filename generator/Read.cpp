@@ -62,9 +62,9 @@ void ParseLibrary(const std::string& path, Library& lib) {
       section = Classes;
     } else if (key == "collections" && t.size() == 1) {
       section = Collections;
-    } else if (key == "codelist" && t.size() == 2) {
+    } else if (key == "codelist" && (t.size() == 2 || t.size() == 3)) {
       section = Codes;
-      lib.codeLists.push_back({t[1].text, {}, {}, number});
+      lib.codeLists.push_back({t[1].text, t.size() == 3 ? t[2].text : "", {}, {}, number});
       list = &lib.codeLists.back();
     } else if (section == Classes) {
       ClassItem c;
