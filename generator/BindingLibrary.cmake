@@ -10,7 +10,7 @@ function(add_binding_library name)
   set(sources ${out}/${name}_frame.cpp ${out}/${name}_component.cpp)
   foreach(desc ${ARG_CLASSES})
     # <Library>_<folder>_<stem>.cpp, as bindgen names it.
-    get_filename_component(stem ${desc} NAME_WE)
+    get_filename_component(stem ${desc} NAME_WLE)
     get_filename_component(folder ${desc} DIRECTORY)
     get_filename_component(folder ${folder} NAME)
     list(APPEND outputs ${out}/${name}_${folder}_${stem}.cpp)

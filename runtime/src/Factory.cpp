@@ -40,7 +40,8 @@ std::shared_ptr<XmlObjectBase> ClassFactoryBase::CreateNamedClass(int32_t eCls, 
 
 std::shared_ptr<CollectionObject> ClassFactoryBase::NewCollection(int32_t eCls) const {
   if (eCls == 0) throw Error(9, "CreateClassCollection", "Invalid Class (NONE)");
-  int32_t index = eCls - library_.firstCollectionId;
+  // In 64 bits: any id, INT32_MIN included, is only compared, never wrapped.
+  const int64_t index = int64_t{eCls} - library_.firstCollectionId;
   if (index < 0 || index >= library_.collectionCount || library_.collections[index] == nullptr)
     throw Error(9, "CreateClassCollection", "Unknown Collection Class id");
   return library_.collections[index]->create();

@@ -175,6 +175,12 @@ std::string_view SimpleContent(const XmlNode& element, std::string& scratch) {
   return text;
 }
 
+// An element's name in messages: "{namespace}name" when it has a namespace.
+std::string Named(std::string_view name, std::string_view ns) {
+  if (ns.empty()) return std::string(name);
+  return "{" + std::string(ns) + "}" + std::string(name);
+}
+
 bool Matches(const XmlNode* node, const ClassDescription::Entry& e) {
   return node != nullptr && node->baseName() == e.xmlName && node->namespaceURI() == e.ns;
 }
@@ -294,14 +300,14 @@ const XmlNode* GeneratedClassDriver::ReadObject(ElementObject& obj, const XmlNod
         continue;
     }
     // A required element is missing.
-    std::string found = node != nullptr ? "; found " + std::string(node->baseName()) + Where(*node)
+    std::string found = node != nullptr ? "; found " + Named(node->baseName(), node->namespaceURI()) + Where(*node)
                                         : (xmlParent != nullptr ? Where(*xmlParent) : std::string());
     throw Error(errc::MissingElement, "ReadObject",
-                "The element " + parentName + " lacks the required element " + e.xmlName + found);
+                "The element " + parentName + " lacks the required element " + Named(e.xmlName, e.ns) + found);
   }
   if (node != nullptr)
     throw Error(errc::UnexpectedElement, "ReadObject",
-                "The element " + std::string(node->baseName()) + " is not expected in " + parentName +
+                "The element " + Named(node->baseName(), node->namespaceURI()) + " is not expected in " + parentName +
                     " at this place" + Where(*node));
   return node;
 }

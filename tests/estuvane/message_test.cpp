@@ -285,23 +285,28 @@ TEST(Namespaces, AnElementInTheWrongNamespaceIsRefused) {
       // The root's Header in tms, where the root's entry asks for ie.
       {"Header in tms",
        ReplaceAll(ReplaceAll(canonical, "<ie:Header>", "<tms:Header" + xmlnsTms + ">"), "</ie:Header>", "</tms:Header>"),
-       errc::MissingElement, "The element EF15A lacks the required element Header; found Header (line 3)"},
+       errc::MissingElement,
+       "The element EF15A lacks the required element {" + kIe + "}Header; found {" + kTms + "}Header (line 3)"},
       // A header element in ie, where the header's entries ask for tms.
       {"MessageSender in ie",
        ReplaceAll(ReplaceAll(canonical, "<tms:MessageSender" + xmlnsTms + ">", "<ie:MessageSender>"),
                   "</tms:MessageSender>", "</ie:MessageSender>"),
-       errc::MissingElement, "The element Header lacks the required element MessageSender; found MessageSender (line 4)"},
+       errc::MissingElement,
+       "The element Header lacks the required element {" + kTms + "}MessageSender; found {" + kIe +
+           "}MessageSender (line 4)"},
       // A row element in another of the library's namespaces.
       {"TaricCode in tms",
        ReplaceAll(ReplaceAll(canonical, "<ie:TaricCode>", "<tms:TaricCode" + xmlnsTms + ">"), "</ie:TaricCode>",
                   "</tms:TaricCode>"),
-       errc::MissingElement, "The element ExciseTaxesRow lacks the required element TaricCode; found TaricCode"},
+       errc::MissingElement,
+       "The element ExciseTaxesRow lacks the required element {" + kIe + "}TaricCode; found {" + kTms + "}TaricCode"},
       // An optional element in another namespace is not expected where it stands.
       {"CalculationOfTaxesDate in tms",
        ReplaceAll(ReplaceAll(canonical, "<ie:CalculationOfTaxesDate>", "<tms:CalculationOfTaxesDate" + xmlnsTms + ">"),
                   "</ie:CalculationOfTaxesDate>", "</tms:CalculationOfTaxesDate>"),
        errc::MissingElement,
-       "The element ExciseTaxesDeclaration lacks the required element ClearingAgent; found CalculationOfTaxesDate"},
+       "The element ExciseTaxesDeclaration lacks the required element {" + kIe + "}ClearingAgent; found {" + kTms +
+           "}CalculationOfTaxesDate"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -317,5 +322,6 @@ TEST(Namespaces, AnElementInTheWrongNamespaceIsRefused) {
       ReplaceAll(canonical, "<ie:ExciseTaxesRow>", "<tms:ExciseTaxesRow" + xmlnsTms + ">"), "</ie:ExciseTaxesRow>",
       "</tms:ExciseTaxesRow>");
   ExpectError([&] { LoadText(foreignRow); }, errc::UnexpectedElement, "ReadObject",
-              "The element ExciseTaxesRow is not expected in DeclarationOfExciseTaxesRegistration at this place", true);
+              "The element {" + kTms + "}ExciseTaxesRow is not expected in DeclarationOfExciseTaxesRegistration at this place",
+              true);
 }
