@@ -7,24 +7,46 @@
 // - any reference to an entity other than the five predefined ones stops the
 //   parse (libxml2 resolves the predefined ones before asking us);
 // - no external subset or external entity is ever loaded: the handler has no
-//   externalSubset or resolveEntity callback, and XML_PARSE_DTDLOAD,
-//   XML_PARSE_NOENT and XML_PARSE_DTDATTR stay off, XML_PARSE_NONET on;
+//   resolveEntity callback and its externalSubset callback loads nothing;
+//   XML_PARSE_DTDLOAD, XML_PARSE_NOENT and XML_PARSE_DTDATTR stay off,
+//   XML_PARSE_NONET on;
 // - libxml2's limits (depth, name length, attribute value, comment, CDATA)
 //   stay on; text content, which libxml2 hands over in chunks, is limited
-//   here to the same size libxml2's own tree builder allows.
+//   here to the same size libxml2's own tree builder allows;
+// - libxml2 checks the attributes of a start tag against each other, its
+//   namespace declarations against each other and every name against the
+//   declarations in scope, at a cost that grows with the square of their
+//   number; enumerations in the internal subset and DTD attribute defaults
+//   cost the same way. libxml2 therefore reads its input from here in small
+//   pieces, and before each piece the counts it has reached are checked: a
+//   document with more attributes on an element, namespace declarations in
+//   scope, attribute defaults or internal subset bytes than the limits below
+//   (far above any real message) gets no more input and is refused, at most
+//   a piece after the limit. Each start tag is checked exactly as well;
+// - DTD attribute defaults are never applied (the tree holds the document as
+//   written): libxml2's own copy of them is dropped once the internal subset
+//   is read;
+// - a document whose byte order mark or first bytes contradict the encoding
+//   its XML declaration names is refused, never decoded the wrong way;
+// - every message libxml2 reports goes into the parse's reason or nowhere,
+//   never to standard error.
 #include "xmlbind/Document.hpp"
 
 #include <fcntl.h>
+#include <libxml/hash.h>
 #include <libxml/parser.h>
 #include <libxml/parserInternals.h>
+#include <libxml/valid.h>
 #include <libxml/xmlerror.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 #include <new>
 #include <system_error>
 #include <vector>
@@ -122,6 +144,17 @@ namespace {
 // applied while merging them.
 constexpr size_t kMaxTextLength = XML_MAX_TEXT_LENGTH;
 
+// libxml2 counts the bytes of a document in an int.
+constexpr size_t kMaxDocumentSize = INT_MAX;
+
+// Far above any real message (see the top of this file).
+constexpr int kMaxAttributes = 256;          // on one element
+constexpr int kMaxNamespaces = 256;          // declarations in scope at once
+constexpr int kMaxAttributeDefaults = 256;   // declared in the internal subset
+constexpr size_t kMaxInternalSubset = 65536; // bytes
+
+constexpr size_t kNotSeen = static_cast<size_t>(-1);
+
 std::string_view View(const xmlChar* s) {
   return s == nullptr ? std::string_view() : std::string_view(reinterpret_cast<const char*>(s));
 }
@@ -130,14 +163,163 @@ std::string LinePrefix(int line) {
   return line > 0 ? "Line " + std::to_string(line) + ": " : std::string();
 }
 
+bool EqualsAnyIgnoringCase(std::string_view name, std::initializer_list<std::string_view> names) {
+  for (std::string_view n : names)
+    if (detail::EqualsIgnoreCase(name, n)) return true;
+  return false;
+}
+
+// The encoding a document's first bytes announce, as libxml2 detects it: a
+// byte order mark, or the pattern "<?" makes in UTF-16 or UCS-4.
+struct Announced {
+  enum Kind { None, Utf8Bom, Utf16, Ucs4 } kind = None;
+  bool byteOrderMark = false;
+  bool littleEndian = false;
+  size_t start = 0;      // first byte after the byte order mark
+  size_t unit = 1;       // bytes per character of the XML declaration
+  size_t asciiByte = 0;  // where in a unit an ASCII character's byte is
+};
+
+Announced AnnouncedEncoding(const unsigned char* p, size_t n) {
+  Announced a;
+  auto is = [&](std::initializer_list<unsigned> bytes) {
+    if (n < bytes.size()) return false;
+    size_t i = 0;
+    for (unsigned b : bytes)
+      if (p[i++] != b) return false;
+    return true;
+  };
+  auto ucs4 = [&a](size_t asciiByte) {
+    a.kind = Announced::Ucs4;
+    a.unit = 4;
+    a.asciiByte = asciiByte;
+    a.littleEndian = asciiByte == 0;
+  };
+  auto utf16 = [&a](bool littleEndian, bool byteOrderMark) {
+    a.kind = Announced::Utf16;
+    a.unit = 2;
+    a.littleEndian = littleEndian;
+    a.asciiByte = littleEndian ? 0 : 1;
+    a.byteOrderMark = byteOrderMark;
+    a.start = byteOrderMark ? 2 : 0;
+  };
+  // The order libxml2 tries them in.
+  if (is({0x00, 0x00, 0x00, 0x3C})) {
+    ucs4(3);
+  } else if (is({0x3C, 0x00, 0x00, 0x00})) {
+    ucs4(0);
+  } else if (is({0x00, 0x00, 0x3C, 0x00})) {
+    ucs4(2);
+  } else if (is({0x00, 0x3C, 0x00, 0x00})) {
+    ucs4(1);
+  } else if (is({0x3C, 0x00, 0x3F, 0x00})) {
+    utf16(true, false);
+  } else if (is({0x00, 0x3C, 0x00, 0x3F})) {
+    utf16(false, false);
+  } else if (is({0x4C, 0x6F, 0xA7, 0x94}) || is({0x3C, 0x3F, 0x78, 0x6D})) {
+    // EBCDIC (libxml2 takes the code page from the declaration itself) or
+    // plain bytes: nothing announced.
+  } else if (is({0xEF, 0xBB, 0xBF})) {
+    a.kind = Announced::Utf8Bom;
+    a.byteOrderMark = true;
+    a.start = 3;
+  } else if (is({0xFE, 0xFF})) {
+    utf16(false, true);
+  } else if (is({0xFF, 0xFE})) {
+    utf16(true, true);
+  }
+  return a;
+}
+
+// The encoding named by the XML declaration at the start of the document,
+// read with the character width the first bytes announce; "" when there is
+// no declaration or it names none (a malformed one is left to libxml2).
+std::string DeclaredEncoding(const unsigned char* p, size_t n, const Announced& a) {
+  std::string head;
+  for (size_t i = a.start; i + a.unit <= n && head.size() < 256; i += a.unit) {
+    unsigned char c = p[i + a.asciiByte];
+    for (size_t k = 0; k < a.unit; ++k)
+      if (k != a.asciiByte && p[i + k] != 0) c = 0x80;
+    if (c >= 0x80 || c == 0) break;
+    head.push_back(static_cast<char>(c));
+  }
+  auto space = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+  if (head.size() < 6 || head.compare(0, 5, "<?xml") != 0 || !space(head[5])) return {};
+  const size_t end = head.find("?>");
+  if (end == std::string::npos) return {};
+  const std::string_view decl = std::string_view(head).substr(0, end);
+  for (size_t at = decl.find("encoding"); at != std::string_view::npos; at = decl.find("encoding", at + 1)) {
+    if (!space(decl[at - 1])) continue;
+    size_t i = at + 8;
+    while (i < decl.size() && space(decl[i])) ++i;
+    if (i >= decl.size() || decl[i] != '=') continue;
+    ++i;
+    while (i < decl.size() && space(decl[i])) ++i;
+    if (i >= decl.size() || (decl[i] != '"' && decl[i] != '\'')) return {};
+    const size_t close = decl.find(decl[i], i + 1);
+    if (close == std::string_view::npos) return {};
+    const std::string_view name = decl.substr(i + 1, close - i - 1);
+    // EncName ::= [A-Za-z] ([A-Za-z0-9._] | '-')*
+    auto letter = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); };
+    if (name.empty() || !letter(name[0])) return {};
+    for (char c : name)
+      if (!letter(c) && !(c >= '0' && c <= '9') && c != '.' && c != '_' && c != '-') return {};
+    return std::string(name);
+  }
+  return {};
+}
+
+// Why a document of bytes contradicts itself about its encoding (an XML
+// processor must refuse it), or "" when it does not. A byte order mark names
+// its encoding, and so does the pattern of the first bytes for UTF-16 and
+// UCS-4 (wider than the ASCII the declaration is written in); a declaration
+// naming another encoding would have libxml2 decode the rest the wrong way,
+// or not notice (UTF-8 is the one it never switches to).
+std::string EncodingContradiction(const char* data, size_t size) {
+  const auto* p = reinterpret_cast<const unsigned char*>(data);
+  const Announced a = AnnouncedEncoding(p, size);
+  if (a.kind == Announced::None) return {};
+  const std::string declared = DeclaredEncoding(p, size, a);
+  if (declared.empty()) return {};
+  bool fits = false;
+  std::string written;
+  switch (a.kind) {
+    case Announced::Utf8Bom:
+      fits = EqualsAnyIgnoringCase(declared, {"UTF-8", "UTF8"});
+      written = "UTF-8";
+      break;
+    case Announced::Utf16:
+      fits = EqualsAnyIgnoringCase(declared, {"UTF-16", "UTF16"}) ||
+             (a.littleEndian ? EqualsAnyIgnoringCase(declared, {"UTF-16LE", "UTF16LE"})
+                             : EqualsAnyIgnoringCase(declared, {"UTF-16BE", "UTF16BE"}));
+      written = "UTF-16";
+      break;
+    case Announced::Ucs4:
+      fits = EqualsAnyIgnoringCase(declared, {"ISO-10646-UCS-4", "UCS-4", "UCS4", "UTF-32", "UTF32"}) ||
+             (a.littleEndian ? EqualsAnyIgnoringCase(declared, {"UCS-4LE", "UTF-32LE", "UTF32LE"})
+                             : EqualsAnyIgnoringCase(declared, {"UCS-4BE", "UTF-32BE", "UTF32BE"}));
+      written = "UCS-4";
+      break;
+    case Announced::None:
+      break;
+  }
+  if (fits) return {};
+  if (a.byteOrderMark)
+    return "The document starts with a " + written + " byte order mark but declares the encoding '" + declared + "'";
+  return "The document is written in " + written + " (as its first bytes show) but declares the encoding '" +
+         declared + "'";
+}
+
 }  // namespace
 
 // Receives libxml2's SAX2 events and builds the tree. Any failure is recorded
-// once (the first one wins) and every later event is ignored.
+// once (the first one wins) and every later event is ignored. It also hands
+// libxml2 its input, piece by piece, and ends the input at the first failure.
 struct DocumentBuilder {
-  DocumentBuilder(xmlParserCtxtPtr ctxt, XmlDocument::Arena& arena) : ctxt_(ctxt), arena_(arena) {}
+  DocumentBuilder(XmlDocument::Arena& arena, const char* data, size_t size)
+      : arena_(arena), data_(data), size_(size) {}
 
-  xmlParserCtxtPtr ctxt_;
+  xmlParserCtxtPtr ctxt_ = nullptr;
   XmlDocument::Arena& arena_;
   XmlNode* root_ = nullptr;
   XmlNode* current_ = nullptr;
@@ -147,6 +329,16 @@ struct DocumentBuilder {
   bool dropSpaceBetweenElements_ = false;
   bool failed_ = false;
   std::string reason_;
+
+  // The input, and how much of it libxml2 has been given.
+  const char* data_;
+  size_t size_;
+  size_t read_ = 0;
+  // Where the input was when the internal subset was first seen being read.
+  size_t subsetStart_ = kNotSeen;
+  int attributeDefaults_ = 0;
+  // The first message of decoding the input, if any (see OnOtherError).
+  std::string decodingError_;
 
   // Names (local names, prefixes, namespace URIs) come from the parser's
   // dictionary: a given pointer always holds the same string for the whole
@@ -158,7 +350,7 @@ struct DocumentBuilder {
   std::vector<NameSlot> names_ = std::vector<NameSlot>(256);
   size_t nameCount_ = 0;
 
-  int32_t Line() const { return ctxt_->input != nullptr ? ctxt_->input->line : 0; }
+  int32_t Line() const { return ctxt_ != nullptr && ctxt_->input != nullptr ? ctxt_->input->line : 0; }
 
   void Fail(std::string reason) {
     if (failed_) return;
@@ -173,6 +365,47 @@ struct DocumentBuilder {
   }
 
   void OutOfMemory() { Fail("Out of memory while building the document"); }
+
+  // --- Limits ---
+
+  void TooManyAttributes() {
+    Fail(LinePrefix(Line()) + "An element has more than " + std::to_string(kMaxAttributes) + " attributes");
+  }
+
+  void TooManyNamespaces() {
+    Fail(LinePrefix(Line()) + "More than " + std::to_string(kMaxNamespaces) +
+         " namespace declarations are in scope");
+  }
+
+  // What libxml2 has reached so far, checked before it gets more input: the
+  // size of its attribute table (ten slots per attribute of the largest
+  // start tag yet, the current one included), the namespace declarations in
+  // scope (those of the current start tag included), and how long it has
+  // been reading the internal subset.
+  void CheckProgress() {
+    if (ctxt_ == nullptr || failed_) return;
+    if (ctxt_->maxatts > 10 * kMaxAttributes) return TooManyAttributes();
+    if (ctxt_->nsNr > 2 * kMaxNamespaces) return TooManyNamespaces();
+    if (ctxt_->inSubset == 1) {
+      if (subsetStart_ == kNotSeen) {
+        subsetStart_ = read_;
+      } else if (read_ - subsetStart_ > kMaxInternalSubset) {
+        Fail(LinePrefix(Line()) + "The internal subset of the document type declaration is longer than " +
+             std::to_string(kMaxInternalSubset) + " bytes");
+      }
+    }
+  }
+
+  // Drops the attribute defaults libxml2 keeps from the internal subset; it
+  // would add them to every start tag of their element. Safe whenever
+  // libxml2 asks for input or reports the end of the internal subset: it
+  // holds none of them then, and makes a new table for a later declaration.
+  void DropAttributeDefaults() {
+    if (ctxt_ != nullptr && ctxt_->attsDefault != nullptr) {
+      xmlHashFree(ctxt_->attsDefault, xmlHashDefaultDeallocator);
+      ctxt_->attsDefault = nullptr;
+    }
+  }
 
   static size_t Hash(const xmlChar* p, size_t mask) {
     return static_cast<size_t>((reinterpret_cast<uintptr_t>(p) >> 3) * 0x9E3779B97F4A7C15ull >> 20) & mask;
@@ -362,7 +595,15 @@ struct DocumentBuilder {
     DocumentBuilder& b = Of(ctx);
     if (!b.failed_) {
       try {
-        b.StartElement(localname, prefix, uri, nbAttributes, nbDefaulted, attributes);
+        // The limits, exactly, for this element (the namespace declarations
+        // in scope include its own).
+        if (nbAttributes > kMaxAttributes) {
+          b.TooManyAttributes();
+        } else if (b.ctxt_->nsNr > 2 * kMaxNamespaces) {
+          b.TooManyNamespaces();
+        } else {
+          b.StartElement(localname, prefix, uri, nbAttributes, nbDefaulted, attributes);
+        }
       } catch (...) {
         b.OutOfMemory();
       }
@@ -465,9 +706,46 @@ struct DocumentBuilder {
              "'; entity declarations are not accepted");
   }
 
-  // A DOCTYPE is accepted as long as it declares no entity; its external
-  // subset is never loaded (there is no externalSubset callback).
+  // A DOCTYPE is accepted as long as it declares no entity.
   static void OnInternalSubset(void*, const xmlChar*, const xmlChar*, const xmlChar*) {}
+
+  // Comes once the internal subset is read, where libxml2 would load the
+  // external subset: nothing is loaded here. The attribute defaults the
+  // internal subset declared are dropped, as they are never applied.
+  static void OnExternalSubset(void* ctx, const xmlChar*, const xmlChar*, const xmlChar*) {
+    Of(ctx).DropAttributeDefaults();
+  }
+
+  // Counts the attribute defaults the internal subset declares; the
+  // enumeration of allowed values comes to this callback to be freed.
+  static void OnAttributeDecl(void* ctx, const xmlChar*, const xmlChar*, int, int def, const xmlChar* defaultValue,
+                              xmlEnumerationPtr values) {
+    xmlFreeEnumeration(values);
+    DocumentBuilder& b = Of(ctx);
+    if (defaultValue == nullptr || def == XML_ATTRIBUTE_IMPLIED || def == XML_ATTRIBUTE_REQUIRED) return;
+    if (++b.attributeDefaults_ > kMaxAttributeDefaults)
+      b.Refuse("The document type declaration declares more than " + std::to_string(kMaxAttributeDefaults) +
+               " attribute defaults");
+  }
+
+  // libxml2 asks for more input. After a failure it gets none: it ends the
+  // parse with what it holds.
+  static int OnRead(void* ctx, char* buffer, int len) {
+    DocumentBuilder& b = Of(ctx);
+    try {
+      b.CheckProgress();
+    } catch (...) {
+      b.failed_ = true;
+    }
+    if (b.failed_) {
+      b.DropAttributeDefaults();
+      return 0;
+    }
+    const size_t n = std::min(b.size_ - b.read_, static_cast<size_t>(len > 0 ? len : 0));
+    std::memcpy(buffer, b.data_ + b.read_, n);
+    b.read_ += n;
+    return static_cast<int>(n);
+  }
 
   // Errors and fatal errors fail the parse (the first one gives the reason);
   // warnings are ignored. libxml2 may still use its input after reporting,
@@ -481,9 +759,34 @@ struct DocumentBuilder {
       while (!message.empty() && (message.back() == '\n' || message.back() == '\r' || message.back() == ' ')) {
         message.pop_back();
       }
+      // libxml2 looks no further ahead than this in its input; only a start
+      // tag, which it holds whole until its end, gets that long.
+      if (error->code == XML_ERR_INTERNAL_ERROR && error->str1 != nullptr &&
+          std::strcmp(error->str1, "Huge input lookup") == 0) {
+        message = "A start tag with its attribute values is longer than " + std::to_string(XML_MAX_LOOKUP_LIMIT) +
+                  " bytes";
+      }
       b.Fail(LinePrefix(error->line) + message);
     } catch (...) {
       b.failed_ = true;
+    }
+  }
+
+  // Messages libxml2 reports outside the parser itself while parsing, above
+  // all those of decoding the input. They fail nothing by themselves (libxml2
+  // also reports a failed probe it recovers from): the first one is kept in
+  // case the input turns out not to decode.
+  static void OnOtherError(void* ctx, xmlErrorPtr error) {
+    if (error == nullptr || error->level < XML_ERR_ERROR || error->message == nullptr) return;
+    DocumentBuilder& b = Of(ctx);
+    if (!b.decodingError_.empty()) return;
+    try {
+      std::string message = error->message;
+      while (!message.empty() && (message.back() == '\n' || message.back() == '\r' || message.back() == ' ')) {
+        message.pop_back();
+      }
+      b.decodingError_ = std::move(message);
+    } catch (...) {
     }
   }
 
@@ -503,7 +806,9 @@ struct DocumentBuilder {
     h.getParameterEntity = OnGetParameterEntity;
     h.entityDecl = OnEntityDecl;
     h.unparsedEntityDecl = OnUnparsedEntityDecl;
+    h.attributeDecl = OnAttributeDecl;
     h.internalSubset = OnInternalSubset;
+    h.externalSubset = OnExternalSubset;
     h.serror = OnError;
     return h;
   }
@@ -556,49 +861,83 @@ bool XmlDocument::LoadBytes(const void* data, size_t size) {
   return Parse(static_cast<const char*>(data), size, false);
 }
 
+namespace {
+
+// What a file that is not a regular one is, for the reason of its refusal.
+const char* FileKind(mode_t mode) {
+  if (S_ISCHR(mode)) return "a character device";
+  if (S_ISBLK(mode)) return "a block device";
+  if (S_ISFIFO(mode)) return "a pipe";
+  if (S_ISSOCK(mode)) return "a socket";
+  return "no regular file";
+}
+
+class FileDescriptor {
+ public:
+  explicit FileDescriptor(int fd) noexcept : fd_(fd) {}
+  ~FileDescriptor() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  FileDescriptor(const FileDescriptor&) = delete;
+  FileDescriptor& operator=(const FileDescriptor&) = delete;
+  int get() const noexcept { return fd_; }
+
+ private:
+  int fd_;
+};
+
+}  // namespace
+
 bool XmlDocument::Load(const std::string& fileName) {
-  auto cannotOpen = [this, &fileName](int error) {
+  auto refuse = [this, &fileName](const std::string& why) {
     Reset();
-    reason_ = "The file '" + fileName + "' cannot be opened: " + std::generic_category().message(error);
+    reason_ = "The file '" + fileName + "' " + why;
     return false;
   };
-  int fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return cannotOpen(errno);
+  auto cannotOpen = [&refuse](int error) { return refuse("cannot be opened: " + std::generic_category().message(error)); };
+  // Opening does not wait (a pipe without a writer, a terminal); what was
+  // opened is looked at through the descriptor, not the name, which may name
+  // something else by then. Only a regular file of at most the size of a
+  // document is read.
+  FileDescriptor fd(::open(fileName.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
+  if (fd.get() < 0) return cannotOpen(errno);
   struct stat st {};
-  if (::fstat(fd, &st) != 0) {
-    int error = errno;
-    ::close(fd);
-    return cannotOpen(error);
+  if (::fstat(fd.get(), &st) != 0) return cannotOpen(errno);
+  if (S_ISDIR(st.st_mode)) return cannotOpen(EISDIR);
+  if (!S_ISREG(st.st_mode))
+    return refuse(std::string("cannot be read: it is ") + FileKind(st.st_mode) + ", not a regular file");
+  if (st.st_size < 0 || static_cast<uintmax_t>(st.st_size) > kMaxDocumentSize) {
+    return refuse("is too large: " + std::to_string(st.st_size) + " bytes; a document has at most " +
+                  std::to_string(kMaxDocumentSize));
   }
-  if (S_ISDIR(st.st_mode)) {
-    ::close(fd);
-    return cannotOpen(EISDIR);
-  }
+  // Reading a regular file never waits; it is read as usual from here.
+  const int flags = ::fcntl(fd.get(), F_GETFL);
+  if (flags >= 0) ::fcntl(fd.get(), F_SETFL, flags & ~O_NONBLOCK);
+
+  // A file that grows while it is read is read up to one byte past the limit.
   std::string bytes;
+  size_t have = 0;
   try {
-    if (S_ISREG(st.st_mode) && st.st_size > 0) bytes.reserve(static_cast<size_t>(st.st_size));
-    char buffer[65536];
+    bytes.resize(std::min(static_cast<size_t>(st.st_size) + 1, kMaxDocumentSize + 1));
     for (;;) {
-      ssize_t n = ::read(fd, buffer, sizeof buffer);
+      if (have == bytes.size()) {
+        if (have > kMaxDocumentSize) break;
+        bytes.resize(std::min(std::max<size_t>(2 * have, 65536), kMaxDocumentSize + 1));
+      }
+      const ssize_t n = ::read(fd.get(), bytes.data() + have, bytes.size() - have);
       if (n == 0) break;
       if (n < 0) {
         if (errno == EINTR) continue;
-        int error = errno;
-        ::close(fd);
-        Reset();
-        reason_ = "The file '" + fileName + "' cannot be read: " + std::generic_category().message(error);
-        return false;
+        return refuse("cannot be read: " + std::generic_category().message(errno));
       }
-      bytes.append(buffer, static_cast<size_t>(n));
+      have += static_cast<size_t>(n);
     }
   } catch (const std::bad_alloc&) {
-    ::close(fd);
-    Reset();
-    reason_ = "The file '" + fileName + "' is too large to be read";
-    return false;
+    return refuse("is too large to be read");
   }
-  ::close(fd);
-  return LoadBytes(bytes.data(), bytes.size());
+  if (have > kMaxDocumentSize)
+    return refuse("is too large: a document has at most " + std::to_string(kMaxDocumentSize) + " bytes");
+  return LoadBytes(bytes.data(), have);
 }
 
 bool XmlDocument::Parse(const char* data, size_t size, bool forceUtf8) {
@@ -607,22 +946,35 @@ bool XmlDocument::Parse(const char* data, size_t size, bool forceUtf8) {
     reason_ = "The document is empty";
     return false;
   }
-  if (size > static_cast<size_t>(INT_MAX)) {
+  if (size > kMaxDocumentSize) {
     reason_ = "The document is too large: " + std::to_string(size) + " bytes";
     return false;
   }
+  if (!forceUtf8) {
+    reason_ = EncodingContradiction(data, size);
+    if (!reason_.empty()) {
+      reason_ = LinePrefix(1) + reason_;
+      return false;
+    }
+  }
   detail::InitLibxml();
 
-  xmlParserCtxtPtr ctxt = xmlCreateMemoryParserCtxt(data, static_cast<int>(size));
+  auto arena = std::make_unique<Arena>();
+  DocumentBuilder builder(*arena, data, size);
+  builder.dropSpaceBetweenElements_ = !keepSpaceBetweenElements_;
+  // Messages that do not come through the parser's own handler (decoding
+  // the input) go to the builder too, never to standard error.
+  detail::LibxmlErrorScope errors(&DocumentBuilder::OnOtherError, &builder);
+  // libxml2 reads the input from the builder, piece by piece: the builder
+  // checks the parser's progress before each piece.
+  xmlSAXHandler handler = DocumentBuilder::Handler();
+  xmlParserCtxtPtr ctxt =
+      xmlCreateIOParserCtxt(&handler, &builder, &DocumentBuilder::OnRead, nullptr, &builder, XML_CHAR_ENCODING_NONE);
   if (ctxt == nullptr) {
     reason_ = "Out of memory while creating the parser";
     return false;
   }
-  auto arena = std::make_unique<Arena>();
-  DocumentBuilder builder(ctxt, *arena);
-  builder.dropSpaceBetweenElements_ = !keepSpaceBetweenElements_;
-  *ctxt->sax = DocumentBuilder::Handler();
-  ctxt->userData = &builder;
+  builder.ctxt_ = ctxt;
   // No DTD loading, no entity substitution, no DTD attribute defaults, no
   // network; libxml2's limits stay on (no XML_PARSE_HUGE).
   int options = XML_PARSE_NONET;
@@ -633,6 +985,7 @@ bool XmlDocument::Parse(const char* data, size_t size, bool forceUtf8) {
     // first-bytes encoding detection and take the text as UTF-8 (a byte
     // order mark at the start is skipped); XML_PARSE_IGNORE_ENC makes the
     // XML declaration's encoding ineffective.
+    if (size >= 3 && std::memcmp(data, "\xEF\xBB\xBF", 3) == 0) builder.read_ = 3;
     ctxt->encoding = xmlStrdup(reinterpret_cast<const xmlChar*>("UTF-8"));
     xmlSwitchEncoding(ctxt, XML_CHAR_ENCODING_UTF8);
   }
@@ -642,13 +995,31 @@ bool XmlDocument::Parse(const char* data, size_t size, bool forceUtf8) {
   bool ok = !builder.failed_ && ctxt->wellFormed && builder.root_ != nullptr;
   // libxml2 ends the document at a NUL character after the document element
   // without a word, dropping whatever follows; such a document is refused.
-  if (ok && ctxt->input != nullptr && ctxt->input->cur < ctxt->input->end) {
+  if (ok && ctxt->input != nullptr && (ctxt->input->cur < ctxt->input->end || builder.read_ < size)) {
     builder.Fail(LinePrefix(ctxt->input->line) + "Char 0x0 out of allowed range");
+    ok = false;
+  }
+  // Bytes that do not decode end libxml2's input where they stand, and a
+  // character cut short at the end is left over without a word; after the
+  // document element either goes unnoticed, and the document is refused here.
+  const xmlParserInputBufferPtr input = ctxt->input != nullptr ? ctxt->input->buf : nullptr;
+  const bool undecodable = input != nullptr && input->error != 0;
+  if (ok && undecodable) {
+    builder.Fail(builder.decodingError_.empty() ? std::string("The document's bytes cannot be decoded")
+                                                : builder.decodingError_);
+    ok = false;
+  }
+  if (ok && input != nullptr && input->raw != nullptr && xmlBufUse(input->raw) > 0) {
+    builder.Fail(LinePrefix(ctxt->input->line) + "The document ends inside a character");
     ok = false;
   }
   if (!ok) {
     if (builder.failed_) {
       reason_ = std::move(builder.reason_);
+      // The parser's own complaint about input that stopped short says
+      // little by itself.
+      if (undecodable && !builder.decodingError_.empty() && reason_.find(builder.decodingError_) == std::string::npos)
+        reason_ += " (" + builder.decodingError_ + ")";
     } else if (ctxt->lastError.message != nullptr && ctxt->lastError.level >= XML_ERR_ERROR) {
       std::string message = ctxt->lastError.message;
       while (!message.empty() && (message.back() == '\n' || message.back() == '\r')) message.pop_back();

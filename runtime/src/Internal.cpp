@@ -1,6 +1,8 @@
 #include "Internal.hpp"
 
+#include <libxml/globals.h>
 #include <libxml/parser.h>
+#include <libxml/xmlerror.h>
 
 #include "xmlbind/Document.hpp"
 #include "xmlbind/Error.hpp"
@@ -48,6 +50,29 @@ std::string Quote(std::string_view value) {
 void InitLibxml() {
   static const bool initialised = (xmlInitParser(), true);
   (void)initialised;
+}
+
+namespace {
+
+void IgnoreError(void*, xmlErrorPtr) {}
+void IgnoreGeneric(void*, const char*, ...) {}
+
+}  // namespace
+
+LibxmlErrorScope::LibxmlErrorScope(Handler handler, void* context) noexcept
+    : savedHandler_(xmlStructuredError),
+      savedContext_(xmlStructuredErrorContext),
+      savedGeneric_(xmlGenericError),
+      savedGenericContext_(xmlGenericErrorContext) {
+  // Messages without a structured handler of their own fall back to the
+  // generic one, which prints; both are taken over.
+  xmlSetStructuredErrorFunc(context, handler != nullptr ? handler : &IgnoreError);
+  xmlSetGenericErrorFunc(nullptr, &IgnoreGeneric);
+}
+
+LibxmlErrorScope::~LibxmlErrorScope() {
+  xmlSetStructuredErrorFunc(savedContext_, savedHandler_);
+  xmlSetGenericErrorFunc(savedGenericContext_, savedGeneric_);
 }
 
 const XmlNode& ParseText(XmlDocument& document, std::string_view text) {

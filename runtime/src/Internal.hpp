@@ -6,6 +6,8 @@
 
 #include "xmlbind/Meta.hpp"
 
+struct _xmlError;
+
 namespace xmlbind {
 class XmlDocument;
 class XmlNode;
@@ -41,6 +43,25 @@ std::string Quote(std::string_view value);
 // state lazily and without locking otherwise, which races when threads start
 // using it at once.
 void InitLibxml();
+
+// While it lives, every message libxml2 reports on this thread goes to
+// handler (with context), or nowhere without one: a library never writes to
+// the host's standard error. The thread's previous handlers are put back at
+// the end, so a host that uses libxml2 itself keeps its own.
+class LibxmlErrorScope {
+ public:
+  using Handler = void (*)(void* context, _xmlError* error);
+  explicit LibxmlErrorScope(Handler handler = nullptr, void* context = nullptr) noexcept;
+  ~LibxmlErrorScope();
+  LibxmlErrorScope(const LibxmlErrorScope&) = delete;
+  LibxmlErrorScope& operator=(const LibxmlErrorScope&) = delete;
+
+ private:
+  Handler savedHandler_;
+  void* savedContext_;
+  void (*savedGeneric_)(void*, const char*, ...);
+  void* savedGenericContext_;
+};
 
 // Parses a document for binding (white space between elements is not kept)
 // and returns its document element; a failure raises the parse error (103)

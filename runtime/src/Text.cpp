@@ -1,7 +1,5 @@
 #include "xmlbind/Text.hpp"
 
-#include <libxml/globals.h>
-#include <libxml/xmlerror.h>
 #include <libxml/xmlregexp.h>
 
 #include <cstring>
@@ -15,24 +13,6 @@ namespace {
 
 
 inline bool IsSpaceByte(char c) noexcept { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
-
-// Keeps libxml2 from printing the errors of a pattern that does not compile:
-// the failure is raised as an Error instead. The previous handler of this
-// thread is put back on leaving.
-class QuietLibxmlErrors {
- public:
-  QuietLibxmlErrors() noexcept : savedHandler_(xmlStructuredError), savedContext_(xmlStructuredErrorContext) {
-    xmlSetStructuredErrorFunc(nullptr, &Ignore);
-  }
-  ~QuietLibxmlErrors() { xmlSetStructuredErrorFunc(savedContext_, savedHandler_); }
-  QuietLibxmlErrors(const QuietLibxmlErrors&) = delete;
-  QuietLibxmlErrors& operator=(const QuietLibxmlErrors&) = delete;
-
- private:
-  static void Ignore(void*, xmlErrorPtr) {}
-  xmlStructuredErrorFunc savedHandler_;
-  void* savedContext_;
-};
 
 }  // namespace
 
@@ -140,7 +120,8 @@ bool IsXmlSpace(std::string_view text) noexcept {
 Pattern::Pattern(std::string_view expression) : expression_(expression), compiled_(nullptr) {
   detail::InitLibxml();
   if (expression_.find('\0') == std::string::npos) {
-    QuietLibxmlErrors quiet;
+    // A pattern that does not compile is raised below, not printed.
+    detail::LibxmlErrorScope quiet;
     compiled_ = xmlRegexpCompile(reinterpret_cast<const xmlChar*>(expression_.c_str()));
   }
   if (compiled_ == nullptr)
@@ -154,6 +135,9 @@ bool Pattern::Matches(std::string_view text) const {
   // text, so it never matches.
   if (text.find('\0') != std::string_view::npos) return false;
   const auto exec = [this](const char* s) {
+    // libxml2 reports a character outside XML's range (U+FFFE, U+FFFF) while
+    // matching it; the match goes on, and the value's check says the rest.
+    detail::LibxmlErrorScope quiet;
     return xmlRegexpExec(static_cast<xmlRegexpPtr>(compiled_), reinterpret_cast<const xmlChar*>(s)) == 1;
   };
   char small[256];

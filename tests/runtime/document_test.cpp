@@ -264,8 +264,10 @@ INSTANTIATE_TEST_SUITE_P(
         // libxml2's size limits stay on; text, which arrives in chunks, has
         // the same limit as libxml2's own tree builder.
         FailureCase{"HugeText", "<r>" + std::string(XML_MAX_TEXT_LENGTH + 1, 'a') + "</r>", "Text content too long"},
+        // libxml2 holds a start tag whole while it reads it, and looks no
+        // further ahead than this in its input.
         FailureCase{"HugeAttribute", "<r a='" + std::string(XML_MAX_TEXT_LENGTH + 1, 'a') + "'/>",
-                    "AttValue length too long"},
+                    "Line 1: A start tag with its attribute values is longer than 10000000 bytes"},
         FailureCase{"HugeComment", "<r><!--" + std::string(XML_MAX_TEXT_LENGTH + 1, 'a') + "--></r>",
                     "Comment too big found"},
         FailureCase{"HugeCData", "<r><![CDATA[" + std::string(XML_MAX_TEXT_LENGTH + 1, 'a') + "]]></r>",

@@ -5,7 +5,14 @@
 // Parsing never reaches the network, never loads a DTD or an external entity
 // and never expands an entity: a document whose DTD declares an entity, or
 // that refers to an entity other than the five predefined ones (character
-// references are fine), is refused. libxml2's size and depth limits stay on.
+// references are fine), is refused. libxml2's size and depth limits stay on,
+// and limits far above any real message keep the time a parse takes in
+// proportion to the document's size: an element has at most 256 attributes,
+// at most 256 namespace declarations are in scope at once, and an internal
+// subset holds at most 65536 bytes and 256 attribute defaults. DTD attribute
+// defaults are never applied. Bytes whose byte order mark or first bytes
+// contradict the encoding their XML declaration names are refused. No
+// message of libxml2's reaches standard error.
 #pragma once
 
 #include <cstddef>
@@ -94,7 +101,9 @@ class XmlDocument {
   // declaration (UTF-8 when neither says otherwise).
   bool LoadBytes(const void* data, size_t size);
   // Parse a local file, named as a path (never a URL). The bytes are read
-  // here and parsed as LoadBytes parses them.
+  // here and parsed as LoadBytes parses them. Only a regular file of at most
+  // 2147483647 bytes is read: a device, pipe or socket is refused without
+  // waiting on it, a larger file before anything is read.
   bool Load(const std::string& fileName);
 
   // Text of white space only that stands right before or right after a child
