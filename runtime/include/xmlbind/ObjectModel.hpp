@@ -3,8 +3,11 @@
 // all generated element and collection classes.
 #pragma once
 
+#include <compare>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <string>
@@ -328,24 +331,60 @@ class Collection : public CollectionObject {
     return all;
   }
 
+  // A random-access iterator over the items, each seen as a std::shared_ptr<T>
+  // (a value, not a reference: the list holds the items as XmlObjectBase). It
+  // satisfies std::random_access_iterator, so range-for, <algorithm> and
+  // <ranges> work on a collection.
   class iterator {
    public:
+    using iterator_concept = std::random_access_iterator_tag;
+    using iterator_category = std::input_iterator_tag;  // what the older algorithms may assume of a value
     using value_type = std::shared_ptr<T>;
     using difference_type = std::ptrdiff_t;
+    using reference = std::shared_ptr<T>;
+    using pointer = void;
+
+    iterator() = default;
     explicit iterator(std::vector<std::shared_ptr<XmlObjectBase>>::const_iterator it) : it_(it) {}
+
     std::shared_ptr<T> operator*() const { return std::static_pointer_cast<T>(*it_); }
+    std::shared_ptr<T> operator[](difference_type n) const { return std::static_pointer_cast<T>(it_[n]); }
     iterator& operator++() {
       ++it_;
       return *this;
     }
-    bool operator==(const iterator& other) const { return it_ == other.it_; }
-    bool operator!=(const iterator& other) const { return it_ != other.it_; }
+    iterator operator++(int) { return iterator(it_++); }
+    iterator& operator--() {
+      --it_;
+      return *this;
+    }
+    iterator operator--(int) { return iterator(it_--); }
+    iterator& operator+=(difference_type n) {
+      it_ += n;
+      return *this;
+    }
+    iterator& operator-=(difference_type n) {
+      it_ -= n;
+      return *this;
+    }
+    friend iterator operator+(iterator i, difference_type n) { return i += n; }
+    friend iterator operator+(difference_type n, iterator i) { return i += n; }
+    friend iterator operator-(iterator i, difference_type n) { return i -= n; }
+    friend difference_type operator-(const iterator& a, const iterator& b) { return a.it_ - b.it_; }
+    friend bool operator==(const iterator& a, const iterator& b) { return a.it_ == b.it_; }
+    friend auto operator<=>(const iterator& a, const iterator& b) { return a.it_ <=> b.it_; }
 
    private:
-    std::vector<std::shared_ptr<XmlObjectBase>>::const_iterator it_;
+    std::vector<std::shared_ptr<XmlObjectBase>>::const_iterator it_{};
   };
+  using const_iterator = iterator;
+  using value_type = std::shared_ptr<T>;
+  using size_type = std::size_t;
+
   iterator begin() const { return iterator(Items().begin()); }
   iterator end() const { return iterator(Items().end()); }
+  size_type size() const noexcept { return Items().size(); }
+  bool empty() const noexcept { return Items().empty(); }
 };
 
 }  // namespace xmlbind
