@@ -57,7 +57,8 @@ TEST(CollectionRange, RangeForAndAlgorithmsSeeTheItemsInOrder) {
   EXPECT_TRUE(std::ranges::all_of(list, [](const auto& a) { return a->ElementName() == "Authorisation"; }));
 
   std::vector<std::string> backwards;
-  for (const auto& a : list | std::views::reverse) backwards.push_back(a->Type_());
+  for (auto r = std::make_reverse_iterator(list.end()); r != std::make_reverse_iterator(list.begin()); ++r)
+    backwards.push_back((*r)->Type_());
   EXPECT_EQ(backwards, (std::vector<std::string>{"C514", "C512", "C513", "C512"}));
 
   std::vector<std::shared_ptr<AuthorisationType05>> copied(list.begin(), list.end());
