@@ -53,6 +53,9 @@ void CheckLibrary(Model& m) {
   for (CodeList& list : lib.codeLists) {
     std::string where = At(lib.file, list.line);
     if (list.codes.empty()) Fail(where, "the code list " + list.name + " has no codes");
+    if (m.codeListByName.count(list.name)) Fail(where, "the code list " + list.name + " is listed twice");
+    if (m.classByName.count(list.name) || m.collectionByName.count(list.name))
+      Fail(where, "the code list " + list.name + " bears the name of a class");
     if (!IsIdentifier(list.name)) Fail(where, list.name + " is not a valid enumeration name");
     if (!list.schemaName.empty()) {
       std::string expected = Cut(list.schemaName, lib.cutCodeList);
@@ -61,13 +64,23 @@ void CheckLibrary(Model& m) {
       Fail(where, "an enumeration name longer than " + std::to_string(lib.cutCodeList) +
                       " characters keeps its first and last halves");
     }
-    std::set<std::string> seen;
+    std::set<std::string> seen, members;
     for (const std::string& code : list.codes) {
       if (!seen.insert(code).second) Fail(where, "the code " + code + " stands twice in " + list.name);
       list.members.push_back(list.name + "_" + CodeMember(code, lib.cutMember, where));
+      if (!members.insert(list.members.back()).second)
+        Fail(where, "two codes of " + list.name + " make the member " + list.members.back());
     }
     m.codeListByName[list.name] = &list;
   }
+  // A fixed identifier names a type of the library.
+  std::set<std::string> types = {"library", "ClassFactory", "_ClassFactory", "EnumConversions", "_EnumConversions",
+                                 "Enumerations", "_Enumerations", lib.name + "_Classes"};
+  for (const ClassItem& c : lib.classes) types.insert({c.name, "_" + c.name});
+  for (const CollectionItem& c : lib.collections) types.insert({c.name, "_" + c.name, "__" + c.name});
+  for (const CodeList& list : lib.codeLists) types.insert(list.name);
+  for (auto& [name, line] : lib.guidLines)
+    if (!types.count(name)) Fail(At(lib.file, line), name + " is no type of the library");
   for (auto& [prefix, uri] : lib.prefixes)
     if (!IsIdentifier(prefix)) Fail(lib.file, "the prefix " + prefix + " is no XML name");
 }
@@ -110,6 +123,7 @@ void CheckClass(Model& m, const ClassDesc& d) {
     if (e.attribute && e.kind != Kind::Text && e.kind != Kind::CodeList) Fail(w, "an attribute is text or a code list");
     if (e.defaultText && (!e.attribute || e.kind != Kind::Text || !e.optional)) Fail(w, "only an optional text attribute has a default");
     if (e.whitespace != 1 && e.whitespace != 2) Fail(w, "the whitespace rule is 1 or 2");
+    if (e.mark && e.kind != Kind::Child) Fail(w, "only a required child has a content mark");
     if (e.whitespace == 2 && e.kind != Kind::Text) Fail(w, "whitespace rule 2 belongs to text entries");
     bool facet = e.pattern || e.minLength >= 0 || e.maxLength >= 0 || e.length >= 0 || e.minInclusive || e.maxInclusive;
     if (!IsSimple(e.kind) || e.kind == Kind::CodeList) {

@@ -56,6 +56,21 @@ std::string PropertyType(const Model& m, const Entry& e) {
   return "Variant";
 }
 
+// The interfaces of the type library in its order: the default interfaces
+// of the frame classes, the element classes and the collections, then the
+// collections' event interfaces.
+std::vector<std::string> InterfaceNames(const Model& m) {
+  const Library& lib = m.lib;
+  std::vector<std::string> names = {"_EnumConversions", "_ClassFactory", "_Enumerations"};
+  for (const ClassItem& c : lib.classes)
+    if (m.Described(c)) names.push_back("_" + c.name);
+  for (const CollectionItem& c : lib.collections)
+    if (m.ItemDescribed(c)) names.push_back("_" + c.name);
+  for (const CollectionItem& c : lib.collections)
+    if (m.ItemDescribed(c)) names.push_back("__" + c.name);
+  return names;
+}
+
 std::string TypeLibraryText(const Model& m) {
   const Library& lib = m.lib;
   std::ostringstream o;
@@ -81,7 +96,11 @@ std::string TypeLibraryText(const Model& m) {
   for (const ClassItem& c : lib.classes) {
     if (!m.Described(c)) continue;
     o << "coclass\t" << c.name << "\t" << id(c.name) << "\tcancreate\n"
-      << "implements\t_" << c.name << "\tdefault\nimplements\tXmlGeneratedClass\t-\nimplements\tXmlObjectBase\t-\n";
+      << "implements\t_" << c.name << "\tdefault\n";
+    if (c.objectBaseFirst)
+      o << "implements\tXmlObjectBase\t-\nimplements\tXmlGeneratedClass\t-\n";
+    else
+      o << "implements\tXmlGeneratedClass\t-\nimplements\tXmlObjectBase\t-\n";
   }
   for (const CollectionItem& c : lib.collections) {
     if (!m.ItemDescribed(c)) continue;
@@ -204,10 +223,15 @@ std::string ComponentSource(const Model& m) {
   for (auto& [name, expr] : creatable)
     o << "    {" << CppString(name) << ", " << GuidLiteral(IdOf(lib, name)) << ", &New_" << name << "},\n";
   o << "};\n";
+  const std::vector<std::string> interfaces = InterfaceNames(m);
+  o << "const xmlbind::ServerInterface kInterfaces[] = {\n";
+  for (const std::string& name : interfaces)
+    o << "    {" << CppString(name) << ", " << GuidLiteral(IdOf(lib, name)) << "},\n";
+  o << "};\n";
   o << "std::atomic<int32_t> g_locks{0};\n";
   o << "const xmlbind::ServerMeta kServer = {&kLibraryMeta, " << GuidLiteral(IdOf(lib, "library")) << ", "
     << lib.typeLibMajor << ", " << lib.typeLibMinor << ", " << lib.lcid << ", " << CppString(lib.helpString)
-    << ", kCreatable, " << creatable.size() << ", &g_locks};\n";
+    << ", kCreatable, " << creatable.size() << ", kInterfaces, " << interfaces.size() << ", &g_locks};\n";
   o << "const xmlbind::ClassObject kClassObjects[] = {\n";
   for (size_t i = 0; i < creatable.size(); ++i) o << "    {&kCreatable[" << i << "], &kServer},\n";
   o << "};\n\n}  // namespace\n}  // namespace " << lib.name << "\n\n";

@@ -88,6 +88,7 @@ struct ClassItem {
   bool annotation = false;
   std::string twinOf;
   std::string ns;
+  bool objectBaseFirst = false;  // the class record lists XmlObjectBase before XmlGeneratedClass
   int line = 0;
   const ClassDesc* desc = nullptr;
 };
@@ -124,6 +125,7 @@ struct Library {
   std::string helpString;
   std::vector<std::pair<std::string, std::string>> versionInfo;  // key, value
   std::map<std::string, xmlbind::Guid> guids;                     // fixed identifiers by type name
+  std::map<std::string, int> guidLines;                           // the lines that fix them
 };
 
 struct Model {

@@ -58,6 +58,7 @@ void ParseLibrary(const std::string& path, Library& lib) {
       auto g = xmlbind::Guid::Parse(t[2].text);
       if (!g) Fail(where, t[2].text + " is no identifier");
       else if (!lib.guids.emplace(t[1].text, *g).second) Fail(where, "the identifier of " + t[1].text + " is given twice");
+      else lib.guidLines[t[1].text] = number;
     } else if (key == "classes" && t.size() == 1) {
       section = Classes;
     } else if (key == "collections" && t.size() == 1) {
@@ -71,7 +72,9 @@ void ParseLibrary(const std::string& path, Library& lib) {
       c.line = number;
       auto id = ToInt(key);
       if (!id || t.size() < 3) {
-        Fail(where, "a class line is: id class-name default-element-name [annotation | twin-of Root] [namespace uri]");
+        Fail(where,
+             "a class line is: id class-name default-element-name [annotation | twin-of Root] [namespace uri] "
+             "[object-base-first]");
         continue;
       }
       c.id = *id;
@@ -81,6 +84,7 @@ void ParseLibrary(const std::string& path, Library& lib) {
         if (t[i].text == "annotation") c.annotation = true;
         else if (t[i].text == "twin-of" && i + 1 < t.size()) c.twinOf = t[++i].text;
         else if (t[i].text == "namespace" && i + 1 < t.size()) c.ns = t[++i].text;
+        else if (t[i].text == "object-base-first") c.objectBaseFirst = true;
         else Fail(where, "unknown class option " + t[i].text);
       }
       lib.classes.push_back(c);

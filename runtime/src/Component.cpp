@@ -59,10 +59,15 @@ HResult ServerRegister(const ServerMeta& server, const void* anchor) {
     const CreatableClass& c = server.classes[i];
     classes.push_back({c.clsid, std::string(server.library->name) + "." + c.name, file, "Apartment", c.name});
   }
+  std::vector<Registry::InterfaceEntry> interfaces;
+  interfaces.reserve(static_cast<size_t>(server.interfaceCount));
+  for (int32_t i = 0; i < server.interfaceCount; ++i) {
+    interfaces.push_back({server.interfaces[i].iid, server.interfaces[i].name, server.libid});
+  }
   std::vector<Registry::TypeLibEntry> libraries = {
       {server.libid, server.major, server.minor, server.lcid, file, server.helpString}};
   try {
-    Registry().Register(classes, libraries);
+    Registry().Register(classes, interfaces, libraries);
   } catch (const Error&) {
     return hr::RegistryWriteFailed;
   }
@@ -72,8 +77,10 @@ HResult ServerRegister(const ServerMeta& server, const void* anchor) {
 HResult ServerUnregister(const ServerMeta& server) {
   std::vector<Guid> classes;
   for (int32_t i = 0; i < server.classCount; ++i) classes.push_back(server.classes[i].clsid);
+  std::vector<Guid> interfaces;
+  for (int32_t i = 0; i < server.interfaceCount; ++i) interfaces.push_back(server.interfaces[i].iid);
   try {
-    Registry().Unregister(classes, {server.libid});
+    Registry().Unregister(classes, interfaces, {server.libid});
   } catch (const Error&) {
     return hr::RegistryWriteFailed;
   }

@@ -24,8 +24,10 @@ namespace {
 constexpr std::string_view kHeader = "xmlbind-registry 1";
 constexpr std::string_view kHeaderName = "xmlbind-registry ";
 constexpr std::string_view kClassTag = "class";
+constexpr std::string_view kInterfaceTag = "interface";
 constexpr std::string_view kTypeLibTag = "typelib";
 constexpr size_t kClassFields = 6;
+constexpr size_t kInterfaceFields = 4;
 constexpr size_t kTypeLibFields = 7;
 
 [[noreturn]] void Fail(std::string description) {
@@ -59,6 +61,7 @@ class FileHandle {
 
 struct Contents {
   std::map<Guid, Registry::ClassEntry> classes;
+  std::map<Guid, Registry::InterfaceEntry> interfaces;
   std::map<Guid, Registry::TypeLibEntry> typeLibraries;
 };
 
@@ -150,6 +153,11 @@ std::string Serialize(const Contents& contents) {
     }
     out += '\n';
   }
+  for (const auto& [iid, entry] : contents.interfaces) {
+    out.append(kInterfaceTag).append("\t").append(iid.ToString()).append("\t");
+    AppendEscaped(out, entry.name);
+    out.append("\t").append(entry.libid.ToString()).append("\n");
+  }
   for (const auto& [libid, entry] : contents.typeLibraries) {
     out.append(kTypeLibTag).append("\t").append(libid.ToString());
     for (int number : {entry.major, entry.minor, entry.lcid}) out.append("\t").append(std::to_string(number));
@@ -192,9 +200,18 @@ Contents Parse(std::string_view text, const std::string& path) {
       if (tab == std::string_view::npos) break;
       start = tab + 1;
     }
-    const bool isClass = fields[0] == kClassTag;
-    if (!isClass && fields[0] != kTypeLibTag) malformed("unknown entry kind (expected \"class\" or \"typelib\")");
-    if (fields.size() != (isClass ? kClassFields : kTypeLibFields)) malformed("wrong number of fields");
+    const std::string_view kind = fields[0];
+    size_t expectedFields = 0;
+    if (kind == kClassTag) {
+      expectedFields = kClassFields;
+    } else if (kind == kInterfaceTag) {
+      expectedFields = kInterfaceFields;
+    } else if (kind == kTypeLibTag) {
+      expectedFields = kTypeLibFields;
+    } else {
+      malformed("unknown entry kind (expected \"class\", \"interface\" or \"typelib\")");
+    }
+    if (fields.size() != expectedFields) malformed("wrong number of fields");
     const std::optional<Guid> id = Guid::Parse(fields[1]);
     if (!id || id->IsNil()) malformed("invalid identifier");
     auto field = [&](size_t index) {
@@ -202,9 +219,14 @@ Contents Parse(std::string_view text, const std::string& path) {
       return value;
     };
 
-    if (isClass) {
+    if (kind == kClassTag) {
       Registry::ClassEntry entry{*id, field(2), field(3), field(4), field(5)};
       if (!contents.classes.emplace(*id, std::move(entry)).second) malformed("class registered twice");
+    } else if (kind == kInterfaceTag) {
+      const std::optional<Guid> libid = Guid::Parse(fields[3]);
+      if (!libid || libid->IsNil()) malformed("invalid type library identifier");
+      Registry::InterfaceEntry entry{*id, field(2), *libid};
+      if (!contents.interfaces.emplace(*id, std::move(entry)).second) malformed("interface registered twice");
     } else {
       Registry::TypeLibEntry entry;
       entry.libid = *id;
@@ -363,8 +385,21 @@ Registry::Registry(std::string path) : path_(std::move(path)) {}
 const std::string& Registry::Path() const { return path_; }
 
 void Registry::Register(const std::vector<ClassEntry>& classes, const std::vector<TypeLibEntry>& typeLibraries) {
+  Register(classes, {}, typeLibraries);
+}
+
+void Registry::Register(const std::vector<ClassEntry>& classes, const std::vector<InterfaceEntry>& interfaces,
+                        const std::vector<TypeLibEntry>& typeLibraries) {
   for (const ClassEntry& entry : classes) {
     if (entry.clsid.IsNil()) Fail("cannot register class '" + entry.progId + "' in '" + path_ + "': nil class identifier");
+  }
+  for (const InterfaceEntry& entry : interfaces) {
+    if (entry.iid.IsNil()) {
+      Fail("cannot register interface '" + entry.name + "' in '" + path_ + "': nil interface identifier");
+    }
+    if (entry.libid.IsNil()) {
+      Fail("cannot register interface '" + entry.name + "' in '" + path_ + "': nil type library identifier");
+    }
   }
   for (const TypeLibEntry& entry : typeLibraries) {
     if (entry.libid.IsNil()) {
@@ -373,15 +408,22 @@ void Registry::Register(const std::vector<ClassEntry>& classes, const std::vecto
   }
   Update(path_, [&](Contents& contents) {
     for (const ClassEntry& entry : classes) contents.classes.insert_or_assign(entry.clsid, entry);
+    for (const InterfaceEntry& entry : interfaces) contents.interfaces.insert_or_assign(entry.iid, entry);
     for (const TypeLibEntry& entry : typeLibraries) contents.typeLibraries.insert_or_assign(entry.libid, entry);
   });
 }
 
 void Registry::Unregister(const std::vector<Guid>& classes, const std::vector<Guid>& typeLibraries) {
+  Unregister(classes, {}, typeLibraries);
+}
+
+void Registry::Unregister(const std::vector<Guid>& classes, const std::vector<Guid>& interfaces,
+                          const std::vector<Guid>& typeLibraries) {
   struct stat info{};
   if (::stat(path_.c_str(), &info) != 0 && errno == ENOENT) return;
   Update(path_, [&](Contents& contents) {
     for (const Guid& clsid : classes) contents.classes.erase(clsid);
+    for (const Guid& iid : interfaces) contents.interfaces.erase(iid);
     for (const Guid& libid : typeLibraries) contents.typeLibraries.erase(libid);
   });
 }
@@ -390,6 +432,13 @@ std::optional<Registry::ClassEntry> Registry::FindClass(const Guid& clsid) const
   Contents contents = Load(path_);
   const auto it = contents.classes.find(clsid);
   if (it == contents.classes.end()) return std::nullopt;
+  return std::move(it->second);
+}
+
+std::optional<Registry::InterfaceEntry> Registry::FindInterface(const Guid& iid) const {
+  Contents contents = Load(path_);
+  const auto it = contents.interfaces.find(iid);
+  if (it == contents.interfaces.end()) return std::nullopt;
   return std::move(it->second);
 }
 
@@ -405,6 +454,14 @@ std::vector<Registry::ClassEntry> Registry::Classes() const {
   std::vector<ClassEntry> result;
   result.reserve(contents.classes.size());
   for (auto& [clsid, entry] : contents.classes) result.push_back(std::move(entry));
+  return result;
+}
+
+std::vector<Registry::InterfaceEntry> Registry::Interfaces() const {
+  Contents contents = Load(path_);
+  std::vector<InterfaceEntry> result;
+  result.reserve(contents.interfaces.size());
+  for (auto& [iid, entry] : contents.interfaces) result.push_back(std::move(entry));
   return result;
 }
 

@@ -273,6 +273,30 @@ TEST(FyrlantaTypeLibrary, ClassesInTheirOrderWithKindsAndInterfaces) {
   EXPECT_EQ(lib.FindClass("IE15_ADDPROGOOITEMESTypeCol")->interfaces[3].name, "__IE15_ADDPROGOOITEMESTypeCol");
 }
 
+TEST(FyrlantaTypeLibrary, TheRootsListXmlObjectBaseBeforeXmlGeneratedClass) {
+  auto listed = [](const TypeLibrary::CoClass& c) {
+    std::vector<std::string> names;
+    for (const auto& i : c.interfaces) names.push_back(i.name + (i.isDefault ? " (default)" : ""));
+    return names;
+  };
+  const TypeLibrary& lib = Lib();
+  for (const std::string root : {"IE15A", "IE15AA"}) {
+    EXPECT_EQ(listed(*lib.FindClass(root)),
+              (std::vector<std::string>{"_" + root + " (default)", "XmlObjectBase", "XmlGeneratedClass"}));
+  }
+  // Every other element class (after the three frame classes, before the
+  // collections) keeps XmlGeneratedClass first.
+  size_t others = 0;
+  for (size_t k = 3; k < 37; ++k) {
+    const auto& c = lib.classes[k];
+    if (c.name == "IE15A" || c.name == "IE15AA") continue;
+    EXPECT_EQ(listed(c), (std::vector<std::string>{"_" + c.name + " (default)", "XmlGeneratedClass", "XmlObjectBase"}))
+        << c.name;
+    ++others;
+  }
+  EXPECT_EQ(others, 32u);
+}
+
 TEST(FyrlantaTypeLibrary, InterfacesListTheirMembersInOrder) {
   const TypeLibrary& lib = Lib();
   size_t dual = 0, events = 0;
@@ -492,6 +516,71 @@ TEST_F(FyrlantaComponent, UnregisterRemovesOnlyThisLibrarysEntries) {
   auto left = Registry(registry_).Classes();
   ASSERT_EQ(left.size(), 1u);
   EXPECT_EQ(left[0], other);
+}
+
+TEST_F(FyrlantaComponent, RegistrationRecordsEveryDefaultAndEventInterfaceAndRemovesThem) {
+  ComponentModule module(FYRLANTA_LIBRARY);
+  // Removing what was never registered succeeds and creates nothing.
+  EXPECT_EQ(module.UnregisterServer(), hr::Ok);
+  EXPECT_FALSE(fs::exists(registry_));
+
+  Registry registry(registry_);
+  const Registry::InterfaceEntry other{Guid::Derive("another library interface"), "_Other",
+                                       Guid::Derive("another library")};
+  registry.Register({}, {other}, {});
+  ASSERT_EQ(module.RegisterServer(), hr::Ok);
+
+  const std::string libid = "{1F4DAB47-01C3-423F-8315-B948A6F64DB7}";
+  ASSERT_TRUE(registry.FindTypeLibrary(*Guid::Parse(libid)).has_value());
+  std::vector<Guid> published;
+  for (const FixedId& fixed : kFixedIds) {
+    if (fixed.type[0] != '_') continue;  // the default interfaces and, with "__", the event interfaces
+    SCOPED_TRACE(fixed.type);
+    published.push_back(*Guid::Parse(fixed.id));
+    const auto entry = registry.FindInterface(published.back());
+    ASSERT_TRUE(entry.has_value());
+    EXPECT_EQ(entry->name, fixed.type);
+    EXPECT_EQ(entry->libid.ToString(), libid);
+  }
+  EXPECT_EQ(published.size(), 59u);
+  // Nothing besides them: every interface of the type library, and the other library's.
+  EXPECT_EQ(registry.Interfaces().size(), 60u);
+  for (const auto& itf : Lib().interfaces) {
+    EXPECT_EQ(registry.FindInterface(itf.iid), (Registry::InterfaceEntry{itf.iid, itf.name, Lib().libid})) << itf.name;
+  }
+
+  // Registering again changes nothing.
+  const std::string once = test::ReadFile(registry_);
+  ASSERT_EQ(module.RegisterServer(), hr::Ok);
+  EXPECT_EQ(test::ReadFile(registry_), once);
+
+  ASSERT_EQ(module.UnregisterServer(), hr::Ok);
+  for (const Guid& iid : published) EXPECT_FALSE(registry.FindInterface(iid).has_value()) << iid.ToString();
+  EXPECT_EQ(registry.Interfaces(), std::vector<Registry::InterfaceEntry>{other});
+  EXPECT_TRUE(registry.Classes().empty());
+  EXPECT_TRUE(registry.TypeLibraries().empty());
+  EXPECT_EQ(module.UnregisterServer(), hr::Ok);
+  EXPECT_EQ(registry.Interfaces(), std::vector<Registry::InterfaceEntry>{other});
+}
+
+TEST_F(FyrlantaComponent, ConcurrentRegistrationsLeaveOneCompleteRecord) {
+  ComponentModule module(FYRLANTA_LIBRARY);
+  std::atomic<int> failures{0};
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 4; ++t) {
+    threads.emplace_back([&] {
+      for (int round = 0; round < 3; ++round)
+        if (module.RegisterServer() != hr::Ok) ++failures;
+    });
+  }
+  for (auto& thread : threads) thread.join();
+  EXPECT_EQ(failures.load(), 0);
+  Registry registry(registry_);
+  EXPECT_EQ(registry.Classes().size(), 47u);
+  EXPECT_EQ(registry.Interfaces().size(), 59u);
+  EXPECT_EQ(registry.TypeLibraries().size(), 1u);
+  ASSERT_EQ(module.UnregisterServer(), hr::Ok);
+  EXPECT_EQ(test::ReadFile(registry_), "xmlbind-registry 1\n");
 }
 
 // ------------------------------------------------------------------ calls by name

@@ -546,32 +546,32 @@ const std::vector<BrokenCase> kClassCases = {
      {{"other/classes/root.desc", "class PartyType\n  1  role  Role  integer  required\n"}}},
 };
 
-// Broken descriptions that bindgen accepts today, each of which writes a
-// library that does not compile or that silently differs from what was
-// meant. They run once the generator refuses them (any message will do).
-const std::vector<BrokenCase> kUncheckedCases = {
+// Names that would clash in the generated code, and facts that would be
+// silently dropped: a mark on a simple entry, an identifier of no type.
+const std::vector<BrokenCase> kNameClashCases = {
     // Two enumerations of one name.
     {"CodeListTwice",
      {{kLibraryFile, "codelist Flag", "codelist PhaseDtype PhaseIDtype"},
       {kLibraryFile, "0 1", "X Y"},
       {kPartsFile, "2 indicator Indicator codelist Flag optional", "2 indicator Indicator codelist PhaseDtype optional"}},
-     "Sample.desc:23", ""},
+     "Sample.desc:23", "the code list PhaseDtype is listed twice"},
     // Two enumeration members of one name.
-    {"CodesSpellingOneMember", {{kLibraryFile, "0 1", "1.0 1FullStop0"}}, "Sample.desc:23", ""},
+    {"CodesSpellingOneMember", {{kLibraryFile, "0 1", "1.0 1FullStop0"}}, "Sample.desc:23",
+     "two codes of Flag make the member Flag_1FullStop0"},
     {"CodesCutToOneMember", {{kLibraryFile, "1.0 A-B LONGCODE1234567", "1.0 A-B LONGCODE1234567 LONGCODEX234567"}},
-     "Sample.desc:21", ""},
+     "Sample.desc:21", "two codes of"},
     // An enumeration and a class of one name.
     {"EnumerationNamedLikeAClass",
      {{kLibraryFile, "codelist Flag", "codelist PartyType"},
       {kPartsFile, "2 indicator Indicator codelist Flag optional", "2 indicator Indicator codelist PartyType optional"}},
-     "Sample.desc:23", ""},
+     "Sample.desc:23", "the code list PartyType bears the name of a class"},
     // A content mark belongs to a required child only.
     {"MarkOfASimpleEntry", {{kPartsFile, "1 role Role integer required", "1 role Role integer required mark -1"}},
-     "classes/parts.desc:14", ""},
+     "classes/parts.desc:14", "only a required child has a content mark"},
     // A fixed identifier of a type that the library does not have.
     {"IdentifierOfNoType",
      {{kLibraryFile, "entry-namespace empty", "entry-namespace empty\nguid ClassFactroy {463B93FE-D8FC-4C8B-98E6-06EA6D66C237}"}},
-     "Sample.desc:6", ""},
+     "Sample.desc:6", "ClassFactroy is no type of the library"},
 };
 
 // Runs each case in a directory of its own: the sample with the case's edits
@@ -621,6 +621,6 @@ void RunBrokenCases(const std::vector<BrokenCase>& cases) {
 
 TEST(BindgenBroken, LibraryFile) { RunBrokenCases(kLibraryCases); }
 TEST(BindgenBroken, ClassFiles) { RunBrokenCases(kClassCases); }
-TEST(BindgenBroken, DISABLED_NotCheckedYet) { RunBrokenCases(kUncheckedCases); }
+TEST(BindgenBroken, NameClashesAndStrayFacts) { RunBrokenCases(kNameClashCases); }
 
 }  // namespace

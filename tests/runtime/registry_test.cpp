@@ -183,6 +183,10 @@ Registry::TypeLibEntry MakeTypeLib(std::string_view seed, int major = 1, int min
   return entry;
 }
 
+Registry::InterfaceEntry MakeInterface(std::string_view seed, std::string_view library = "Lib") {
+  return {Guid::Derive(seed), "_" + std::string(seed), Guid::Derive(library)};
+}
+
 class RegistryTest : public TempDirTest {
  protected:
   std::string RegistryPath() const { return (dir_ / "data" / "xmlbind" / "registry").string(); }
@@ -302,6 +306,8 @@ TEST_F(RegistryTest, AnyBytesInTextFieldsSurviveAndKeepTheFileUtf8) {
 TEST_F(RegistryTest, MalformedFileNamesFileAndLineAndIsLeftAlone) {
   const std::string header = "xmlbind-registry 1\n";
   const std::string goodClass = "class\t{11111111-2222-4333-8444-555555555555}\tP\tF\tApartment\tN\n";
+  const std::string goodInterface =
+      "interface\t{11111111-2222-4333-8444-555555555555}\t_N\t{AAAAAAAA-2222-4333-8444-555555555555}\n";
   struct Case {
     std::string text;
     int line;
@@ -326,6 +332,20 @@ TEST_F(RegistryTest, MalformedFileNamesFileAndLineAndIsLeftAlone) {
       {header + "typelib\t{11111111-2222-4333-8444-555555555555}\t1\t0\t99999999999\tF\tH\n", 2},
       {header + "typelib\t{11111111-2222-4333-8444-555555555555}\t1\t\t0\tF\tH\n", 2},
       {header + goodClass + "class\t{21111111-2222-4333-8444-555555555555}\tP\tF\tApartment\tN", 3},
+      // Interface entries: four fields, both identifiers braced and not nil.
+      {header + "interface\t{11111111-2222-4333-8444-555555555555}\t_N\n", 2},
+      {header + "interface\t{11111111-2222-4333-8444-555555555555}\t_N\t{AAAAAAAA-2222-4333-8444-555555555555}\tx\n",
+       2},
+      {header + "interface\t{11111111-2222-4333-8444-555555555555}\t_N\tAAAAAAAA-2222-4333-8444-555555555555\n", 2},
+      {header + "interface\t{11111111-2222-4333-8444-555555555555}\t_N\t{00000000-0000-0000-0000-000000000000}\n", 2},
+      {header + "interface\t{11111111-2222-4333-8444-555555555555}\t_N\t\n", 2},
+      {header + "interface\t{00000000-0000-0000-0000-000000000000}\t_N\t{AAAAAAAA-2222-4333-8444-555555555555}\n", 2},
+      {header + "interface\t{11111111-2222-4333-8444-555555555555}\t_N\\q\t{AAAAAAAA-2222-4333-8444-555555555555}\n",
+       2},
+      {header + goodClass + goodInterface +
+           "interface\t{11111111-2222-4333-8444-555555555555}\t_M\t{BBBBBBBB-2222-4333-8444-555555555555}\n",
+       4},
+      {header + "Interface\t{11111111-2222-4333-8444-555555555555}\t_N\t{AAAAAAAA-2222-4333-8444-555555555555}\n", 2},
   };
   fs::create_directories(fs::path(RegistryPath()).parent_path());
   for (const Case& c : cases) {
@@ -335,6 +355,8 @@ TEST_F(RegistryTest, MalformedFileNamesFileAndLineAndIsLeftAlone) {
     for (const auto& attempt : std::vector<std::function<void()>>{
              [&] { registry.Classes(); },
              [&] { registry.FindTypeLibrary(Guid::Derive("x")); },
+             [&] { registry.Interfaces(); },
+             [&] { registry.FindInterface(Guid::Derive("x")); },
              [&] { registry.Register({MakeClass("new")}, {}); },
              [&] { registry.Unregister({Guid::Derive("x")}, {}); },
          }) {
@@ -373,6 +395,12 @@ TEST_F(RegistryTest, RefusedRequestsLeaveTheFileAsItWas) {
   const Case cases[] = {
       {"nil class id", [] {}, [&] { registry.Register({MakeClass("new"), Registry::ClassEntry{}}, {}); }, "nil"},
       {"nil library id", [] {}, [&] { registry.Register({}, {Registry::TypeLibEntry{}}); }, "nil"},
+      {"nil interface id", [] {},
+       [&] { registry.Register({MakeClass("new")}, {MakeInterface("I"), {Guid{}, "_Nil", Guid::Derive("L")}}, {}); },
+       "nil interface identifier"},
+      {"interface without its library", [] {},
+       [&] { registry.Register({}, {{Guid::Derive("I"), "_NoLibrary", Guid{}}}, {MakeTypeLib("new")}); },
+       "nil type library identifier"},
       {"temporary file blocked", [&] { fs::create_directory(path + ".tmp"); },
        [&] { registry.Register({MakeClass("new")}, {}); }, "Is a directory"},
       {"lock file blocked", [&] { fs::create_directory(path + ".lock"); },
@@ -414,6 +442,201 @@ TEST_F(RegistryTest, UncreatableDirectoryRaisesAndCreatesNothing) {
   fs::create_directories(dir_ / "isdir");
   EXPECT_EQ(CatchError([&] { Registry((dir_ / "isdir").string()).Classes(); }).Number(),
             xmlbind::errc::RegistryFailed);
+}
+
+// ---- Interface entries --------------------------------------------------------
+
+TEST_F(RegistryTest, InterfacesRegisterReplaceAndUnregisterApartFromOtherKinds) {
+  Registry registry(RegistryPath());
+  EXPECT_TRUE(registry.Interfaces().empty());
+  const auto cls = MakeClass("A");
+  const auto lib = MakeTypeLib("Lib");
+  const auto i1 = MakeInterface("I1"), i2 = MakeInterface("I2");
+  // An interface may share its identifier with a class: the kinds are kept apart.
+  const Registry::InterfaceEntry sharing{cls.clsid, "_A", lib.libid};
+  registry.Register({cls}, {i1, i2, sharing}, {lib});
+
+  EXPECT_EQ(registry.FindInterface(i1.iid), i1);
+  EXPECT_EQ(registry.FindInterface(i2.iid), i2);
+  EXPECT_EQ(registry.FindInterface(cls.clsid), sharing);
+  EXPECT_EQ(registry.FindClass(cls.clsid), cls);
+  EXPECT_FALSE(registry.FindInterface(lib.libid).has_value());
+  EXPECT_FALSE(registry.FindClass(i1.iid).has_value());
+  EXPECT_FALSE(registry.FindTypeLibrary(i1.iid).has_value());
+  const auto all = registry.Interfaces();
+  ASSERT_EQ(all.size(), 3u);
+  EXPECT_TRUE(std::is_sorted(all.begin(), all.end(), [](const auto& x, const auto& y) { return x.iid < y.iid; }));
+
+  // Registering the same entries again leaves the file as it was.
+  const std::string once = ReadFile(RegistryPath());
+  registry.Register({cls}, {i1, i2, sharing}, {lib});
+  EXPECT_EQ(ReadFile(RegistryPath()), once);
+
+  // Same iid again replaces; within one call the later entry wins; the other
+  // kinds stay as they were.
+  auto moved = i1;
+  moved.libid = Guid::Derive("Other library");
+  auto renamed = moved;
+  renamed.name = "_Renamed";
+  registry.Register({}, {moved, renamed}, {});
+  EXPECT_EQ(registry.FindInterface(i1.iid), renamed);
+  EXPECT_EQ(registry.Interfaces().size(), 3u);
+  EXPECT_EQ(registry.FindClass(cls.clsid), cls);
+  EXPECT_EQ(registry.FindTypeLibrary(lib.libid), lib);
+
+  // Removing classes and libraries leaves interfaces alone, and the other way round.
+  registry.Unregister({cls.clsid}, {lib.libid});
+  EXPECT_EQ(registry.Interfaces().size(), 3u);
+  EXPECT_TRUE(registry.Classes().empty());
+  registry.Register({cls}, {}, {lib});
+  registry.Unregister({}, {i1.iid, cls.clsid, Guid::Derive("never registered")}, {});
+  EXPECT_EQ(registry.Interfaces(), std::vector<Registry::InterfaceEntry>{i2});
+  EXPECT_EQ(registry.FindClass(cls.clsid), cls);
+  EXPECT_EQ(registry.FindTypeLibrary(lib.libid), lib);
+  // Unregistering what is gone changes nothing.
+  const std::string before = ReadFile(RegistryPath());
+  registry.Unregister({}, {i1.iid}, {});
+  EXPECT_EQ(ReadFile(RegistryPath()), before);
+  registry.Unregister({cls.clsid}, {i2.iid}, {lib.libid});
+  EXPECT_EQ(ReadFile(RegistryPath()), "xmlbind-registry 1\n");
+}
+
+TEST_F(RegistryTest, InterfaceLinesSitBetweenClassesAndLibrariesWithTheirNamesEscaped) {
+  const Guid libid = *Guid::Parse("{AAAAAAAA-2222-4333-8444-555555555555}");
+  Registry::ClassEntry cls{*Guid::Parse("{22222222-2222-4333-8444-555555555555}"), "P", "F", "Apartment", "N"};
+  Registry::TypeLibEntry lib{libid, 1, 0, 0, "F", "H"};
+  const std::vector<Registry::InterfaceEntry> interfaces = {
+      {*Guid::Parse("{33333333-2222-4333-8444-555555555555}"), "_B", libid},
+      {*Guid::Parse("{11111111-2222-4333-8444-555555555555}"), std::string("tab\there\\ \xFF\0\n", 13),
+       *Guid::Parse("{bbbbbbbb-2222-4333-8444-555555555555}")},
+  };
+  Registry(RegistryPath()).Register({cls}, interfaces, {lib});
+  EXPECT_EQ(ReadFile(RegistryPath()),
+            "xmlbind-registry 1\n"
+            "class\t{22222222-2222-4333-8444-555555555555}\tP\tF\tApartment\tN\n"
+            "interface\t{11111111-2222-4333-8444-555555555555}\ttab\\there\\\\ \\xFF\\x00\\n\t"
+            "{BBBBBBBB-2222-4333-8444-555555555555}\n"
+            "interface\t{33333333-2222-4333-8444-555555555555}\t_B\t{AAAAAAAA-2222-4333-8444-555555555555}\n"
+            "typelib\t{AAAAAAAA-2222-4333-8444-555555555555}\t1\t0\t0\tF\tH\n");
+  EXPECT_EQ(Registry(RegistryPath()).Interfaces(),
+            (std::vector<Registry::InterfaceEntry>{interfaces[1], interfaces[0]}));
+
+  // Any bytes in a name survive and the file stays UTF-8 text.
+  const std::string odd[] = {"", "line\r\nbreak", "\\t is not a tab", "Zo\xC3\xAB \xE2\x9C\x93",
+                             "bad \xC3 \xED\xA0\x80 \xF0\x9D\x84", std::string("\x01\x7F\0", 3)};
+  std::vector<Registry::InterfaceEntry> oddEntries;
+  for (size_t i = 0; i < std::size(odd); ++i) {
+    oddEntries.push_back({Guid::Derive("odd " + std::to_string(i)), odd[i], libid});
+  }
+  Registry(RegistryPath()).Register({}, oddEntries, {});
+  for (const auto& entry : oddEntries) EXPECT_EQ(Registry(RegistryPath()).FindInterface(entry.iid), entry);
+  const std::string text = ReadFile(RegistryPath());
+  EXPECT_TRUE(xmlbind::IsValidUtf8(text));
+  EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), std::ptrdiff_t(1 + 1 + 2 + std::size(odd) + 1));
+  EXPECT_EQ(text.find('\r'), std::string::npos);
+  EXPECT_EQ(text.find('\0'), std::string::npos);
+
+  // Readers take the kinds in any order and identifiers in either case.
+  WriteFile(RegistryPath(),
+            "xmlbind-registry 1\n"
+            "typelib\t{aaaaaaaa-2222-4333-8444-555555555555}\t1\t0\t0\tF\tH\n"
+            "interface\t{33333333-2222-4333-8444-555555555555}\t_B\t{aaaaaaaa-2222-4333-8444-555555555555}\n"
+            "class\t{22222222-2222-4333-8444-555555555555}\tP\tF\tApartment\tN\n");
+  const Registry reread(RegistryPath());
+  EXPECT_EQ(reread.Interfaces(), std::vector<Registry::InterfaceEntry>{interfaces[0]});
+  EXPECT_EQ(reread.FindClass(cls.clsid), cls);
+  EXPECT_EQ(reread.FindTypeLibrary(libid), lib);
+}
+
+TEST_F(RegistryTest, AFileWrittenBeforeInterfacesWereRecordedStillReadsAndKeepsItsBytes) {
+  // Written by a registry that knew only classes and type libraries.
+  const std::string old =
+      "xmlbind-registry 1\n"
+      "class\t{11111111-2222-4333-8444-555555555555}\tOld.Document\t/usr/lib/libold.so\tApartment\tDocument\n"
+      "class\t{99999999-2222-4333-8444-555555555555}\tOld.Item\t/usr/lib/libold.so\tApartment\tItem\n"
+      "typelib\t{AAAAAAAA-2222-4333-8444-555555555555}\t1\t0\t1033\t/usr/lib/libold.so\tOld library\n";
+  fs::create_directories(fs::path(RegistryPath()).parent_path());
+  WriteFile(RegistryPath(), old);
+  Registry registry(RegistryPath());
+  EXPECT_TRUE(registry.Interfaces().empty());
+  EXPECT_FALSE(registry.FindInterface(*Guid::Parse("{11111111-2222-4333-8444-555555555555}")).has_value());
+  EXPECT_EQ(registry.Classes().size(), 2u);
+  ASSERT_EQ(registry.TypeLibraries().size(), 1u);
+  EXPECT_EQ(registry.TypeLibraries()[0].helpString, "Old library");
+
+  // Old-style calls leave the file byte for byte as it was.
+  registry.Register({*registry.FindClass(*Guid::Parse("{11111111-2222-4333-8444-555555555555}"))}, {});
+  registry.Unregister({Guid::Derive("absent")}, {Guid::Derive("absent")});
+  EXPECT_EQ(ReadFile(RegistryPath()), old);
+
+  // An interface goes between the classes and the libraries and leaves the
+  // old entries as they were; removing it restores the old file exactly.
+  const Registry::InterfaceEntry itf{*Guid::Parse("{55555555-2222-4333-8444-555555555555}"), "_Document",
+                                     *Guid::Parse("{AAAAAAAA-2222-4333-8444-555555555555}")};
+  registry.Register({}, {itf}, {});
+  const std::string withInterface = ReadFile(RegistryPath());
+  const size_t typelibAt = old.find("typelib\t");
+  EXPECT_EQ(withInterface, old.substr(0, typelibAt) +
+                               "interface\t{55555555-2222-4333-8444-555555555555}\t_Document\t"
+                               "{AAAAAAAA-2222-4333-8444-555555555555}\n" +
+                               old.substr(typelibAt));
+  registry.Unregister({}, {itf.iid}, {});
+  EXPECT_EQ(ReadFile(RegistryPath()), old);
+}
+
+TEST_F(RegistryTest, ConcurrentProcessesRegisteringAndRemovingInterfacesLoseNothing) {
+  constexpr int kWriters = 6;
+  constexpr int kRounds = 30;  // even: every even round's interface is removed in the next one
+  const std::string path = RegistryPath();
+  auto name = [](int w, int i) { return "w" + std::to_string(w) + "r" + std::to_string(i); };
+  int gate[2];
+  ASSERT_EQ(::pipe(gate), 0);
+  std::vector<pid_t> children;
+  for (int w = 0; w < kWriters; ++w) {
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+      ::close(gate[1]);
+      char c;
+      while (::read(gate[0], &c, 1) > 0) {
+      }
+      int status = 0;
+      try {
+        Registry registry(path);
+        for (int i = 0; i < kRounds; ++i) {
+          // One call writes a class and an interface; the next removes the last interface.
+          registry.Register({MakeClass(name(w, i))}, {MakeInterface(name(w, i))}, {});
+          if (i % 2 == 1) registry.Unregister({}, {MakeInterface(name(w, i - 1)).iid}, {});
+        }
+      } catch (...) {
+        status = 3;
+      }
+      ::_exit(status);
+    }
+    children.push_back(pid);
+  }
+  ::close(gate[0]);
+  ::close(gate[1]);
+  for (pid_t pid : children) {
+    ASSERT_GT(pid, 0);
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "child " << pid << " status " << status;
+  }
+  const Registry registry(path);
+  EXPECT_EQ(registry.Classes().size(), size_t(kWriters * kRounds));
+  EXPECT_EQ(registry.Interfaces().size(), size_t(kWriters * kRounds / 2));
+  for (int w = 0; w < kWriters; ++w) {
+    for (int i = 0; i < kRounds; ++i) {
+      EXPECT_EQ(registry.FindClass(MakeClass(name(w, i)).clsid), MakeClass(name(w, i)));
+      const auto found = registry.FindInterface(MakeInterface(name(w, i)).iid);
+      if (i % 2 == 1) {
+        EXPECT_EQ(found, MakeInterface(name(w, i)));
+      } else {
+        EXPECT_FALSE(found.has_value()) << name(w, i);
+      }
+    }
+  }
+  EXPECT_FALSE(fs::exists(path + ".tmp"));
 }
 
 TEST_F(RegistryTest, UnregisterOnMissingRegistryCreatesNothing) {

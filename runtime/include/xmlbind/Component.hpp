@@ -53,6 +53,13 @@ struct CreatableClass {
   std::shared_ptr<Dispatchable> (*create)();
 };
 
+// An interface the library publishes in its type library (each default and
+// each event interface); registration records it under its identifier.
+struct ServerInterface {
+  const char* name;
+  Guid iid;
+};
+
 // What a library's entry points need; written by the class generator.
 struct ServerMeta {
   const LibraryMeta* library;
@@ -63,6 +70,8 @@ struct ServerMeta {
   const char* helpString;
   const CreatableClass* classes;  // the classes a host may create
   int32_t classCount;
+  const ServerInterface* interfaces;  // described by the type library libid
+  int32_t interfaceCount;
   std::atomic<int32_t>* locks;  // LockServer count
 };
 
@@ -77,7 +86,11 @@ struct ClassObject {
 };
 
 // Implementations of the four entry points. anchor is any address inside the
-// library (it finds the library's file).
+// library (it finds the library's file). Registering records, in one update of
+// the registry, each creatable class (this file as its in-process server,
+// apartment threading), each interface of the table under its identifier with
+// the library's type library, and the type library; unregistering removes
+// exactly those identifiers.
 HResult ServerGetClassObject(const ServerMeta& server, const ClassObject* classObjects, const Guid* clsid,
                              const Guid* iid, void** object);
 HResult ServerCanUnloadNow(const ServerMeta& server);

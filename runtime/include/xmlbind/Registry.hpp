@@ -18,12 +18,17 @@ namespace xmlbind {
 //
 //   xmlbind-registry 1
 //   class<TAB>{clsid}<TAB>progId<TAB>file<TAB>threadingModel<TAB>name
+//   interface<TAB>{iid}<TAB>name<TAB>{libid}
 //   typelib<TAB>{libid}<TAB>major<TAB>minor<TAB>lcid<TAB>file<TAB>helpString
 //
-// Text fields escape backslash, tab, LF and CR as \\ \t \n \r, and every other
-// control byte, DEL and any byte that is not part of well-formed UTF-8 as \xHH,
-// so any byte string survives and the file stays UTF-8 text. Entries are kept
-// in identifier order. Every line ends with LF.
+// An interface entry names the type library that describes the interface by
+// its identifier; the library need not be registered. Text fields escape
+// backslash, tab, LF and CR as \\ \t \n \r, and every other control byte, DEL
+// and any byte that is not part of well-formed UTF-8 as \xHH, so any byte
+// string survives and the file stays UTF-8 text. Entries are written by kind
+// (classes, interfaces, type libraries) and within a kind in identifier order;
+// a reader takes them in any order. Every line ends with LF. A file without
+// interface entries is the same as before interfaces were recorded.
 //
 // Writers take an exclusive flock on "<path>.lock", read the file, write the
 // new contents to "<path>.tmp", fsync it and rename it over the registry, so
@@ -37,6 +42,12 @@ class Registry {
     std::string threadingModel;
     std::string name;
     friend bool operator==(const ClassEntry&, const ClassEntry&) = default;
+  };
+  struct InterfaceEntry {
+    Guid iid;
+    std::string name;
+    Guid libid;  // the type library that describes it
+    friend bool operator==(const InterfaceEntry&, const InterfaceEntry&) = default;
   };
   struct TypeLibEntry {
     Guid libid;
@@ -56,19 +67,27 @@ class Registry {
   explicit Registry(std::string path = DefaultPath());
   const std::string& Path() const;
 
-  // Adds the entries, replacing those with the same clsid or libid (within
-  // one call the later of two equal ids wins). A nil id is refused. Creates
-  // the file and its directories (mode 0755) when missing.
+  // Adds the entries, replacing those with the same clsid, iid or libid
+  // (within one call the later of two equal ids wins). A nil id is refused,
+  // an interface's library identifier included. Creates the file and its
+  // directories (mode 0755) when missing. All entries of one call are
+  // written at once.
+  void Register(const std::vector<ClassEntry>& classes, const std::vector<InterfaceEntry>& interfaces,
+                const std::vector<TypeLibEntry>& typeLibraries);
   void Register(const std::vector<ClassEntry>& classes, const std::vector<TypeLibEntry>& typeLibraries);
   // Removes the entries with these ids; ids that are not registered are
   // ignored. Nothing is created when the registry file does not exist.
+  void Unregister(const std::vector<Guid>& classes, const std::vector<Guid>& interfaces,
+                  const std::vector<Guid>& typeLibraries);
   void Unregister(const std::vector<Guid>& classes, const std::vector<Guid>& typeLibraries);
 
   // Readers: a missing file reads as an empty registry.
   std::optional<ClassEntry> FindClass(const Guid& clsid) const;
+  std::optional<InterfaceEntry> FindInterface(const Guid& iid) const;
   std::optional<TypeLibEntry> FindTypeLibrary(const Guid& libid) const;
   // In identifier order.
   std::vector<ClassEntry> Classes() const;
+  std::vector<InterfaceEntry> Interfaces() const;
   std::vector<TypeLibEntry> TypeLibraries() const;
 
  private:
