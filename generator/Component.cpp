@@ -105,8 +105,12 @@ std::string TypeLibraryText(const Model& m) {
   for (const CollectionItem& c : lib.collections) {
     if (!m.ItemDescribed(c)) continue;
     o << "coclass\t" << c.name << "\t" << id(c.name) << "\tcancreate\n"
-      << "implements\t_" << c.name << "\tdefault\nimplements\tXmlCollectionBase\t-\nimplements\tXmlObjectBase\t-\n"
-      << "implements\t__" << c.name << "\tdefault,source\n";
+      << "implements\t_" << c.name << "\tdefault\n";
+    if (c.objectBaseFirst)
+      o << "implements\tXmlObjectBase\t-\nimplements\tXmlCollectionBase\t-\n";
+    else
+      o << "implements\tXmlCollectionBase\t-\nimplements\tXmlObjectBase\t-\n";
+    o << "implements\t__" << c.name << "\tdefault,source\n";
   }
 
   // Default interfaces.

@@ -98,6 +98,7 @@ struct CollectionItem {
   std::string name;
   std::string item;
   int line = 0;
+  bool objectBaseFirst = false;  // the class record lists XmlObjectBase before XmlCollectionBase
 };
 
 struct CodeList {

@@ -90,11 +90,11 @@ void ParseLibrary(const std::string& path, Library& lib) {
       lib.classes.push_back(c);
     } else if (section == Collections) {
       auto id = ToInt(key);
-      if (!id || t.size() != 3) {
-        Fail(where, "a collection line is: id collection-name item-class");
+      if (!id || t.size() < 3 || t.size() > 4 || (t.size() == 4 && t[3].text != "object-base-first")) {
+        Fail(where, "a collection line is: id collection-name item-class [object-base-first]");
         continue;
       }
-      lib.collections.push_back({*id, t[1].text, t[2].text, number});
+      lib.collections.push_back({*id, t[1].text, t[2].text, number, t.size() == 4});
     } else if (section == Codes && list != nullptr) {
       for (auto& tok : t) list->codes.push_back(tok.text);
     } else {

@@ -406,11 +406,19 @@ TEST(TypeLibrary, ElementClassesListTheirInterfacesAndMembersInOrder) {
     EXPECT_EQ(coclass->interfaces[1].name, "XmlGeneratedClass");
     EXPECT_EQ(coclass->interfaces[2].name, "XmlObjectBase");
   }
-  const auto* seals = lib.FindClass("SEAIDGODITMCol");
-  ASSERT_EQ(seals->interfaces.size(), 4u);
-  EXPECT_EQ(seals->interfaces[3].name, "__SEAIDGODITMCol");
-  EXPECT_TRUE(seals->interfaces[3].isDefault);
-  EXPECT_TRUE(seals->interfaces[3].isSource);
+  // A collection's record lists XmlObjectBase before XmlCollectionBase, then its events.
+  for (const char* name : {"GOOITEGDSCol", "PACGS2Col", "PRODOCDC2Col", "SEAIDGODITMCol"}) {
+    SCOPED_TRACE(name);
+    const auto* collection = lib.FindClass(name);
+    ASSERT_NE(collection, nullptr);
+    ASSERT_EQ(collection->interfaces.size(), 4u);
+    EXPECT_EQ(collection->interfaces[0].name, "_" + std::string(name));
+    EXPECT_EQ(collection->interfaces[1].name, "XmlObjectBase");
+    EXPECT_EQ(collection->interfaces[2].name, "XmlCollectionBase");
+    EXPECT_EQ(collection->interfaces[3].name, "__" + std::string(name));
+    EXPECT_TRUE(collection->interfaces[3].isDefault);
+    EXPECT_TRUE(collection->interfaces[3].isSource);
+  }
   EXPECT_TRUE(lib.FindClass("EnumConversions")->flags.empty());  // not creatable by the host
 
   EXPECT_EQ(status::MemberNames(*lib.FindInterface("_DC815A")),
