@@ -102,6 +102,9 @@ void ParseLibrary(const std::string& path, Library& lib) {
     }
   }
   if (lib.name.empty() || !IsIdentifier(lib.name)) Fail(path, "the library needs a name (library <Name>)");
+  // The target namespace may be named by one of the library's prefixes.
+  for (auto& [prefix, uri] : lib.prefixes)
+    if (lib.ns == prefix) lib.ns = uri;
 }
 
 namespace {
