@@ -18,6 +18,8 @@ void ParseLibrary(const std::string& path, Library& lib) {
       lib.ns = t[1].text == "none" ? "" : t[1].text;
     } else if (key == "prefix" && t.size() == 3) {
       lib.prefixes.emplace_back(t[1].text, t[2].text);
+    } else if ((key == "cut" || key == "typelib") && t.size() % 2 == 0) {
+      Fail(where, "a " + key + " line holds pairs of a setting and its value");
     } else if (key == "cut") {
       for (size_t i = 1; i + 1 < t.size(); i += 2) {
         auto v = ToInt(t[i + 1].text);

@@ -417,6 +417,8 @@ const std::vector<BrokenCase> kLibraryCases = {
     // Other lines.
     {"UnknownCutLimit", {{kLibraryFile, "cut class 12 collection 10 codelist 10 member 12", "cut class 12 enum 10"}},
      "Sample.desc:4", "unknown cut limit enum"},
+    {"CutLimitWithoutValue", {{kLibraryFile, "cut class 12 collection 10 codelist 10 member 12", "cut class 12 collection"}},
+     "Sample.desc:4", "a cut line holds pairs of a setting and its value"},
     {"CutLimitNotANumber", {{kLibraryFile, "cut class 12 collection 10 codelist 10 member 12", "cut class twelve"}},
      "Sample.desc:4", "cut limits are numbers"},
     {"UnknownEntryNamespace", {{kLibraryFile, "entry-namespace empty", "entry-namespace element"}}, "Sample.desc:5",
