@@ -8,35 +8,47 @@
 // ends with a non-zero exit status.
 
 #include <cstdio>
-#include <functional>
+#include <memory>
 #include <iostream>
 #include <map>
 #include <string>
 
 #include "Belmirox/Belmirox.hpp"
+#include "Castrevy/Castrevy.hpp"
+#include "Dravolin/Dravolin.hpp"
+#include "Estuvane/Estuvane.hpp"
 #include "ExportDeclaration.hpp"
+#include "Fyrlanta/Fyrlanta.hpp"
+#include "Galderix/Galderix.hpp"
+#include "Hermostyn/Hermostyn.hpp"
+#include "Isvardel/Isvardel.hpp"
 #include "Orvantel/Orvantel.hpp"
 
 namespace {
 
-using Loader = std::function<std::string(const std::string& fileName)>;
+using FactoryOf = std::shared_ptr<xmlbind::ClassFactoryBase> (*)();
 
-// One loader per library: the file is read through the library's own factory
-// and the loaded tree written back as text.
-const std::map<std::string, Loader>& Libraries() {
-  static const std::map<std::string, Loader> libraries = {
-      {"Orvantel",
-       [](const std::string& fileName) {
-         auto obj = Orvantel::GetClassFactory()->FromXmlFile(fileName);
-         return std::dynamic_pointer_cast<xmlbind::ElementObject>(obj)->ToXml();
-       }},
-      {"Belmirox",
-       [](const std::string& fileName) {
-         auto obj = Belmirox::GetClassFactory()->FromXmlFile(fileName);
-         return std::dynamic_pointer_cast<xmlbind::ElementObject>(obj)->ToXml();
-       }},
+// Each library's own class factory, by the library's name.
+const std::map<std::string, FactoryOf>& Libraries() {
+  static const std::map<std::string, FactoryOf> libraries = {
+      {"Belmirox", []() -> std::shared_ptr<xmlbind::ClassFactoryBase> { return Belmirox::GetClassFactory(); }},
+      {"Castrevy", []() -> std::shared_ptr<xmlbind::ClassFactoryBase> { return Castrevy::GetClassFactory(); }},
+      {"Dravolin", []() -> std::shared_ptr<xmlbind::ClassFactoryBase> { return Dravolin::GetClassFactory(); }},
+      {"Estuvane", []() -> std::shared_ptr<xmlbind::ClassFactoryBase> { return Estuvane::GetClassFactory(); }},
+      {"Fyrlanta", []() -> std::shared_ptr<xmlbind::ClassFactoryBase> { return Fyrlanta::GetClassFactory(); }},
+      {"Galderix", []() -> std::shared_ptr<xmlbind::ClassFactoryBase> { return Galderix::GetClassFactory(); }},
+      {"Hermostyn", []() -> std::shared_ptr<xmlbind::ClassFactoryBase> { return Hermostyn::GetClassFactory(); }},
+      {"Isvardel", []() -> std::shared_ptr<xmlbind::ClassFactoryBase> { return Isvardel::GetClassFactory(); }},
+      {"Orvantel", []() -> std::shared_ptr<xmlbind::ClassFactoryBase> { return Orvantel::GetClassFactory(); }},
   };
   return libraries;
+}
+
+// Reads the file through the library's own factory and writes the loaded
+// tree back as text.
+std::string LoadAndWrite(FactoryOf factory, const std::string& fileName) {
+  auto obj = factory()->FromXmlFile(fileName);
+  return std::dynamic_pointer_cast<xmlbind::ElementObject>(obj)->ToXml();
 }
 
 // Outside text on one line of the report: a file name, and an error's texts,
@@ -110,7 +122,7 @@ int Run(int argc, char** argv) {
   }
   if (argc != 3) {
     std::cerr << "usage: " << argv[0] << " [<library> <message file>]\nlibraries:";
-    for (const auto& [name, loader] : Libraries()) std::cerr << " " << name;
+    for (const auto& [name, factory] : Libraries()) std::cerr << " " << name;
     std::cerr << "\n";
     return 2;
   }
@@ -119,7 +131,7 @@ int Run(int argc, char** argv) {
     std::cerr << "unknown library " << Printable(argv[1]) << "\n";
     return 2;
   }
-  std::cout << library->second(argv[2]) << "\n";
+  std::cout << LoadAndWrite(library->second, argv[2]) << "\n";
   return 0;
 }
 

@@ -23,7 +23,14 @@ function(add_binding_library name)
     COMMENT "Generating the ${name} classes"
     VERBATIM)
   add_library(${name} SHARED ${sources} ${out}/${name}/${name}.hpp)
-  target_include_directories(${name} PUBLIC ${out})
+  add_library(CustomsBinding::${name} ALIAS ${name})
+  target_include_directories(${name} PUBLIC $<BUILD_INTERFACE:${out}> $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}>)
   target_link_libraries(${name} PUBLIC xmlbind)
   target_compile_options(${name} PRIVATE ${XMLBIND_WARNINGS})
+  # Installed, a library finds the runtime beside it.
+  set_target_properties(${name} PROPERTIES VERSION ${PROJECT_VERSION} SOVERSION ${PROJECT_VERSION_MAJOR}
+                                           INSTALL_RPATH "$ORIGIN")
+  # The public header goes with the library when it is installed.
+  set_property(GLOBAL APPEND PROPERTY XMLBIND_INSTALLED_LIBRARIES ${name})
+  set_property(TARGET ${name} PROPERTY XMLBIND_PUBLIC_HEADER ${out}/${name}/${name}.hpp)
 endfunction()

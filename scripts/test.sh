@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# Builds everything with warnings as errors and runs the whole test suite.
+# Builds everything and runs the whole test suite, in the same build folder as
+# the example (so nothing is rebuilt that the example built already). Extra -D
+# options go to cmake (CI adds -DXMLBIND_WERROR=ON and the sanitizers).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${BUILD_DIR:-$root/build}"
-BUILD_DIR="$build" "$root/scripts/build.sh" -DXMLBIND_WERROR=ON "$@"
+BUILD_DIR="$build" "$root/scripts/build.sh" "$@"
 cd "$build"
 ctest --output-on-failure -j "$(nproc)"

@@ -458,7 +458,8 @@ TEST_F(FyrlantaComponent, RegisterCreateEveryClassThenUnregister) {
   ASSERT_TRUE(lib.has_value());
   EXPECT_EQ(lib->helpString, "Tarvo IMP - IE15 (E-Commerce) 1.22.1");
   EXPECT_EQ(lib->lcid, 0x409);
-  EXPECT_EQ(fs::path(lib->file), fs::path(FYRLANTA_LIBRARY));
+  // The file as the loader knows it (its SONAME link or the file itself).
+  EXPECT_TRUE(fs::equivalent(lib->file, FYRLANTA_LIBRARY)) << lib->file;
 
   ComponentHost host(registry_);
   size_t created = 0;

@@ -60,7 +60,8 @@ TEST_F(ComponentTest, RegisterCreateEveryClassThenUnregister) {
   auto lib = registry.FindTypeLibrary(Library().libid);
   ASSERT_TRUE(lib.has_value());
   EXPECT_EQ(lib->helpString, "Tarvo ECS - CC515C (Zovarirez Ovorezev)");
-  EXPECT_EQ(fs::path(lib->file), fs::path(ORVANTEL_LIBRARY));
+  // The file as the loader knows it (its SONAME link or the file itself).
+  EXPECT_TRUE(fs::equivalent(lib->file, ORVANTEL_LIBRARY)) << lib->file;
 
   ComponentHost host(registry_);
   size_t created = 0;
