@@ -220,10 +220,18 @@ TEST(DocumentTree, ParsesAFiveMegabyteDocument) {
 // ---------------------------------------------------------------------------
 // Parse failures
 
+// The input is head, then fill repeated fillCount times, then tail: the huge
+// inputs are made when their test runs, not when the tests are registered
+// (every run of the test program would pay for them).
 struct FailureCase {
   const char* name;
-  std::string input;
+  std::string head;
   std::string reason;  // expected to be contained in the reason
+  size_t fillCount = 0;
+  char fill = 'a';
+  std::string tail = {};
+
+  std::string Input() const { return head + std::string(fillCount, fill) + tail; }
 };
 
 void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
@@ -233,7 +241,7 @@ class DocumentFailure : public testing::TestWithParam<FailureCase> {};
 TEST_P(DocumentFailure, RefusesWithLibxml2MessageAndLine) {
   const FailureCase& c = GetParam();
   XmlDocument doc;
-  EXPECT_FALSE(doc.LoadXml(c.input));
+  EXPECT_FALSE(doc.LoadXml(c.Input()));
   EXPECT_EQ(doc.DocumentElement(), nullptr);
   EXPECT_NE(doc.ParseErrorReason().find(c.reason), std::string::npos) << doc.ParseErrorReason();
 }
@@ -263,16 +271,14 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"Utf16BomInText", std::string("\xFF\xFE<\0r\0/\0>\0", 10), "Start tag expected"},
         // libxml2's size limits stay on; text, which arrives in chunks, has
         // the same limit as libxml2's own tree builder.
-        FailureCase{"HugeText", "<r>" + std::string(XML_MAX_TEXT_LENGTH + 1, 'a') + "</r>", "Text content too long"},
+        FailureCase{"HugeText", "<r>", "Text content too long", XML_MAX_TEXT_LENGTH + 1, 'a', "</r>"},
         // libxml2 holds a start tag whole while it reads it, and looks no
         // further ahead than this in its input.
-        FailureCase{"HugeAttribute", "<r a='" + std::string(XML_MAX_TEXT_LENGTH + 1, 'a') + "'/>",
-                    "Line 1: A start tag with its attribute values is longer than 10000000 bytes"},
-        FailureCase{"HugeComment", "<r><!--" + std::string(XML_MAX_TEXT_LENGTH + 1, 'a') + "--></r>",
-                    "Comment too big found"},
-        FailureCase{"HugeCData", "<r><![CDATA[" + std::string(XML_MAX_TEXT_LENGTH + 1, 'a') + "]]></r>",
-                    "CData section too big found"},
-        FailureCase{"HugeName", "<" + std::string(XML_MAX_NAME_LENGTH + 1, 'a') + "/>", "Name too long"},
+        FailureCase{"HugeAttribute", "<r a='", "Line 1: A start tag with its attribute values is longer than 10000000 bytes",
+                    XML_MAX_TEXT_LENGTH + 1, 'a', "'/>"},
+        FailureCase{"HugeComment", "<r><!--", "Comment too big found", XML_MAX_TEXT_LENGTH + 1, 'a', "--></r>"},
+        FailureCase{"HugeCData", "<r><![CDATA[", "CData section too big found", XML_MAX_TEXT_LENGTH + 1, 'a', "]]></r>"},
+        FailureCase{"HugeName", "<", "Name too long", XML_MAX_NAME_LENGTH + 1, 'a', "/>"},
         // libxml2's depth limit holds in SAX mode.
         FailureCase{"TenThousandDeep", Nested(10000, ""), "Excessive depth in document: 256"},
         FailureCase{"JustPastTheDepthLimit", Nested(258, "x"), "Excessive depth in document"}),
