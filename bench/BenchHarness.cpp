@@ -1,89 +1,102 @@
 // The shared measurements of the library benchmarks; see BenchHarness.hpp.
 #include "BenchHarness.hpp"
 
-#include <benchmark/benchmark.h>
 #include <libxml/parser.h>
 #include <libxml/tree.h>
 #include <malloc.h>
 #include <stdlib.h>
 #include <sys/resource.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <cctype>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
-#include <map>
+#include <mutex>
+#include <pugixml.hpp>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <typeinfo>
 #include <utility>
 #include <vector>
 
+#include "BenchMemory.hpp"
 #include "xmlbind/Error.hpp"
 
 namespace bench {
 namespace {
 
-// Targets, as the largest allowed ratio of our figure to libxml2's (time) or
-// to the text (memory).
-constexpr double kWriteTarget = 1.0 / 1.5;
-constexpr double kReadTarget = 1.5;
-constexpr double kMemoryTarget = 2.0;
+// Targets.
+constexpr double kReadTarget = 1.0 / 1.5;        // FromXml / xmlReadMemory
+constexpr double kWritePugiTarget = 1.0;         // ToXml / pugixml save
+constexpr double kWriteLibxmlTarget = 1.0 / 1.5; // ToXml / xmlDocDumpMemory
+constexpr double kPeakTarget = 2.0;              // peak while loading / text
+constexpr double kManySmallPeakTarget = 3.0;     // the same for many small elements
+constexpr double kTreeTarget = 2.0;              // loaded tree / text
+constexpr double kThreadShare = 0.75;            // N threads >= 0.75 N x one thread
 
-struct TreeMemory {
-  size_t treeBytes = 0;
-  double treePerItem = 0;
-  double textPerItem = 0;
-  double ratio = 0;
+using Clock = std::chrono::steady_clock;
+
+struct Options {
+  int rounds = 21;
+  bool tunedMalloc = false;
+  int threads = 8;
+  int threadRounds = 5;
+  double threadSeconds = 2.0;
+  bool manySmall = true;
+  std::string only;  // --only=<case>: that case alone, over and over for 10 s (for a profiler)
 };
 
-// What the benchmarks of one run share.
-struct Session {
-  explicit Session(const Subject& s) : subject(s) {}
-  const Subject& subject;
-  std::shared_ptr<xmlbind::ElementObject> declaration;
-  std::string text;       // ToXml() of the declaration
-  std::string folder;     // temporary folder of the ToXmlFile target
-  std::string file;
-  size_t fileBytes = 0;   // ToXmlFile's output (CR LF line ends)
-  xmlDocPtr libxmlTree = nullptr;  // the text parsed by libxml2, for xmlDocDumpMemory
-  bool defaultMalloc = false;
-  TreeMemory memory;
-
-  std::string Name(const char* what) const { return subject.library + "/" + what; }
-};
-
-// Bytes the process has taken from malloc and not given back.
-size_t HeapInUse() {
-  const struct mallinfo2 m = mallinfo2();
-  return m.uordblks + m.hblkhd;
+// Google-benchmark-like flags: --name=value.
+bool TakeOption(const char* arg, const char* name, std::string& value) {
+  const size_t n = std::strlen(name);
+  if (std::strncmp(arg, name, n) != 0 || arg[n] != '=') return false;
+  value = arg + n + 1;
+  return true;
 }
 
-// The heap that one loaded tree keeps, measured around a second load so that
-// what the first load sets up once per thread (class descriptions, factory,
-// compiled patterns) is not counted.
-TreeMemory MeasureTree(const Session& run) {
-  auto factory = run.subject.factory();
-  { auto warm = factory->FromXml(run.text); }
-  const size_t before = HeapInUse();
-  auto tree = factory->FromXml(run.text);
-  const size_t after = HeapInUse();
-  // The loaded tree must be the whole document, or the figures mean nothing.
-  auto loaded = std::dynamic_pointer_cast<xmlbind::ElementObject>(tree);
-  if (loaded == nullptr) throw std::runtime_error("the document does not load as an element object");
-  const xmlbind::ElementObject& loadedObject = *loaded;
-  const xmlbind::ElementObject& builtObject = *run.declaration;
-  if (typeid(loadedObject) != typeid(builtObject) || loaded->ToXml() != run.text)
-    throw std::runtime_error("the loaded declaration does not write back to the same text");
-  TreeMemory m;
-  m.treeBytes = after - before;
-  m.treePerItem = static_cast<double>(m.treeBytes) / run.subject.items;
-  m.textPerItem = static_cast<double>(run.text.size()) / run.subject.items;
-  m.ratio = m.treePerItem / m.textPerItem;
-  return m;
+bool ParseOptions(int argc, char** argv, Options& o) {
+  for (int i = 1; i < argc; ++i) {
+    std::string v;
+    try {
+      if (TakeOption(argv[i], "--rounds", v)) {
+        o.rounds = std::max(1, std::stoi(v));
+      } else if (TakeOption(argv[i], "--malloc", v)) {
+        if (v != "host" && v != "tuned") throw std::invalid_argument(v);
+        o.tunedMalloc = v == "tuned";
+      } else if (TakeOption(argv[i], "--threads", v)) {
+        o.threads = std::max(0, std::stoi(v));
+      } else if (TakeOption(argv[i], "--thread_rounds", v)) {
+        o.threadRounds = std::max(1, std::stoi(v));
+      } else if (TakeOption(argv[i], "--thread_seconds", v)) {
+        o.threadSeconds = std::max(0.1, std::stod(v));
+      } else if (TakeOption(argv[i], "--only", v)) {
+        o.only = v;
+      } else if (std::strcmp(argv[i], "--no_many_small") == 0) {
+        o.manySmall = false;
+      } else {
+        std::fprintf(stderr, "unknown argument: %s\n", argv[i]);
+        return false;
+      }
+    } catch (const std::exception&) {
+      std::fprintf(stderr, "bad value in: %s\n", argv[i]);
+      return false;
+    }
+  }
+  return true;
+}
+
+double Median(std::vector<double> v) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  const size_t n = v.size();
+  return n % 2 == 1 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
 }
 
 long MinorFaults() {
@@ -91,119 +104,6 @@ long MinorFaults() {
   getrusage(RUSAGE_SELF, &usage);
   return usage.ru_minflt;
 }
-
-// Counts the page faults of a benchmark's iterations.
-class FaultCounter {
- public:
-  explicit FaultCounter(benchmark::State& state) : state_(state), start_(MinorFaults()) {}
-  ~FaultCounter() {
-    const double iterations = static_cast<double>(std::max<benchmark::IterationCount>(state_.iterations(), 1));
-    state_.counters["faults_per_iter"] = static_cast<double>(MinorFaults() - start_) / iterations;
-  }
-
- private:
-  benchmark::State& state_;
-  long start_;
-};
-
-void SetBytes(benchmark::State& state, size_t bytes) {
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(bytes));
-}
-
-void ToXml(benchmark::State& state, Session& run) {
-  FaultCounter faults(state);
-  for (auto _ : state) {
-    std::string text = run.declaration->ToXml();
-    benchmark::DoNotOptimize(text.data());
-  }
-  SetBytes(state, run.text.size());
-}
-
-void ToXmlFile(benchmark::State& state, Session& run) {
-  FaultCounter faults(state);
-  for (auto _ : state) run.declaration->ToXmlFile(run.file);
-  SetBytes(state, run.fileBytes);
-}
-
-void FromXml(benchmark::State& state, Session& run) {
-  auto factory = run.subject.factory();
-  FaultCounter faults(state);
-  for (auto _ : state) {
-    auto tree = factory->FromXml(run.text);
-    benchmark::DoNotOptimize(tree.get());
-  }
-  SetBytes(state, run.text.size());
-  state.counters["tree_bytes_per_item"] = run.memory.treePerItem;
-  state.counters["text_bytes_per_item"] = run.memory.textPerItem;
-  state.counters["tree_to_text"] = run.memory.ratio;
-}
-
-void LibxmlRead(benchmark::State& state, Session& run) {
-  FaultCounter faults(state);
-  for (auto _ : state) {
-    xmlDocPtr doc =
-        xmlReadMemory(run.text.data(), static_cast<int>(run.text.size()), nullptr, nullptr, XML_PARSE_NONET);
-    if (doc == nullptr) {
-      state.SkipWithError("libxml2 did not parse the document");
-      break;
-    }
-    benchmark::DoNotOptimize(doc);
-    xmlFreeDoc(doc);
-  }
-  SetBytes(state, run.text.size());
-}
-
-void LibxmlDump(benchmark::State& state, Session& run) {
-  FaultCounter faults(state);
-  for (auto _ : state) {
-    xmlChar* out = nullptr;
-    int size = 0;
-    xmlDocDumpMemory(run.libxmlTree, &out, &size);
-    benchmark::DoNotOptimize(out);
-    xmlFree(out);
-  }
-  SetBytes(state, run.text.size());
-}
-
-// Keeps every benchmark's real time per iteration (the median when runs are
-// repeated) while the console reporter prints as usual.
-class SummaryReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) {
-      if (run.error_occurred) continue;
-      const std::string name = run.run_name.function_name;
-      if (run.run_type == Run::RT_Aggregate) {
-        if (run.aggregate_name != "median") continue;
-        seconds_[name] = Seconds(run);
-        fromMedian_[name] = true;
-      } else if (!fromMedian_[name]) {
-        seconds_[name] = Seconds(run);
-      }
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-
-  // 0 when the benchmark did not run (filtered out or failed).
-  double SecondsOf(const std::string& name) const {
-    auto it = seconds_.find(name);
-    return it == seconds_.end() ? 0 : it->second;
-  }
-
- private:
-  static double Seconds(const Run& run) {
-    const double perIteration = run.GetAdjustedRealTime();
-    switch (run.time_unit) {
-      case benchmark::kNanosecond: return perIteration * 1e-9;
-      case benchmark::kMicrosecond: return perIteration * 1e-6;
-      case benchmark::kMillisecond: return perIteration * 1e-3;
-      case benchmark::kSecond: return perIteration;
-    }
-    return perIteration;
-  }
-  std::map<std::string, double> seconds_;
-  std::map<std::string, bool> fromMedian_;
-};
 
 std::string CpuModel() {
   std::ifstream in("/proc/cpuinfo");
@@ -217,118 +117,406 @@ std::string CpuModel() {
   return "unknown";
 }
 
+std::string LoadAverage() {
+  std::ifstream in("/proc/loadavg");
+  std::string a, b, c;
+  in >> a >> b >> c;
+  return a + " " + b + " " + c;
+}
+
 const char* Verdict(bool met) { return met ? "met" : "MISSED"; }
 
-// Prints the summary; returns false when a target that was measured is missed.
-bool PrintSummary(const Session& run, const SummaryReporter& reporter) {
-  const Subject& subject = run.subject;
-  const TreeMemory& m = run.memory;
-  const std::string toXml = run.Name("ToXml"), toXmlFile = run.Name("ToXmlFile"), fromXml = run.Name("FromXml");
-  const std::string libxmlRead = "libxml2/xmlReadMemory", libxmlDump = "libxml2/xmlDocDumpMemory";
-  auto rate = [&](const std::string& name, double bytes) {
-    double t = reporter.SecondsOf(name);
-    if (t > 0) std::printf("  %-26s %9.3f ms  %8.1f MB/s\n", name.c_str(), t * 1e3, bytes / 1e6 / t);
-  };
-  std::printf("\nSummary: %s, %s (%d %ss), %zu bytes of XML text (%.2f MB)\n", subject.message.c_str(),
-              subject.shape.c_str(), subject.items, subject.itemName.c_str(), run.text.size(),
-              static_cast<double>(run.text.size()) / 1e6);
-  std::printf("  machine: %ld cores, %s\n", sysconf(_SC_NPROCESSORS_ONLN), CpuModel().c_str());
-  std::printf("  malloc: %s\n", run.defaultMalloc ? "glibc defaults (--default_malloc)"
-                                                   : "32 MB mmap threshold, freed memory kept (see BenchHarness.hpp)");
-  const double textBytes = static_cast<double>(run.text.size());
-  rate(toXml, textBytes);
-  rate(toXmlFile, static_cast<double>(run.fileBytes));
-  rate(fromXml, textBytes);
-  rate(libxmlRead, textBytes);
-  rate(libxmlDump, textBytes);
+// pugixml's save into memory: a string reserved at the document's size, so
+// that pugixml pays no growth of its output.
+struct StringWriter final : pugi::xml_writer {
+  std::string text;
+  void write(const void* data, size_t size) override { text.append(static_cast<const char*>(data), size); }
+};
 
-  bool allMet = true;
-  auto compare = [&](const char* what, const std::string& ours, const std::string& theirs, double target) {
-    const double a = reporter.SecondsOf(ours), b = reporter.SecondsOf(theirs);
-    if (a <= 0 || b <= 0) return;
-    const double ratio = a / b;
-    const bool met = ratio <= target;
-    allMet = allMet && met;
-    std::printf("  %-7s %s / %s = %.3f (target <= %.3f): %s\n", what, ours.c_str(), theirs.c_str(), ratio, target,
-                Verdict(met));
-  };
-  compare("write", toXml, libxmlDump, kWriteTarget);
-  compare("read", fromXml, libxmlRead, kReadTarget);
-  const double fileSeconds = reporter.SecondsOf(toXmlFile), dumpSeconds = reporter.SecondsOf(libxmlDump);
-  if (fileSeconds > 0 && dumpSeconds > 0)
-    std::printf("  file    %s / %s = %.3f (no target; includes fsync)\n", toXmlFile.c_str(), libxmlDump.c_str(),
-                fileSeconds / dumpSeconds);
-  const bool memoryMet = m.ratio <= kMemoryTarget;
-  allMet = allMet && memoryMet;
-  std::printf("  memory  loaded tree %zu bytes: %.0f bytes per %s; XML text %.0f bytes per %s;\n"
-              "          tree / text = %.3f (target <= %.3f): %s\n",
-              m.treeBytes, m.treePerItem, subject.itemName.c_str(), m.textPerItem, subject.itemName.c_str(), m.ratio,
-              kMemoryTarget, Verdict(memoryMet));
-  return allMet;
+// What the cases of one run share.
+struct Session {
+  explicit Session(const Subject& s) : subject(s) {}
+  const Subject& subject;
+  std::shared_ptr<xmlbind::ElementObject> declaration;
+  std::string text;     // ToXml() of the declaration
+  std::string folder;   // temporary folder of the ToXmlFile case
+  std::string file;
+  size_t fileBytes = 0;
+  xmlDocPtr libxmlTree = nullptr;
+  pugi::xml_document pugiTree;
+  std::string Name(const char* what) const { return subject.library + "/" + what; }
+};
+
+struct Case {
+  std::string name;
+  std::function<void()> body;
+  std::vector<double> seconds;
+  long faults = 0;
+};
+
+void Check(bool ok, const char* what) {
+  if (!ok) throw std::runtime_error(what);
 }
 
-// Removes --default_malloc from the arguments; true when it was there.
-bool TakeDefaultMalloc(int& argc, char** argv) {
-  for (int i = 1; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--default_malloc") != 0) continue;
-    for (int j = i; j + 1 < argc; ++j) argv[j] = argv[j + 1];
-    --argc;
-    return true;
+// The heap figures of loading text: peak above the start, and what the
+// loaded tree keeps.
+struct LoadMemory {
+  long long peak = 0;
+  long long kept = 0;
+};
+
+LoadMemory MeasureOurLoad(const Subject& subject, const std::string& text) {
+  auto factory = subject.factory();
+  { auto warm = factory->FromXml(text); }
+  LoadMemory m;
+  StartCounting();
+  {
+    auto tree = factory->FromXml(text);
+    m.kept = HeapNow().inUse;
   }
-  return false;
+  m.peak = StopCounting().peak;
+  return m;
 }
 
-std::string LowerCase(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return s;
+LoadMemory MeasureLibxmlLoad(const std::string& text) {
+  LoadMemory m;
+  StartCounting();
+  xmlDocPtr doc = xmlReadMemory(text.data(), static_cast<int>(text.size()), nullptr, nullptr, XML_PARSE_NONET);
+  m.kept = HeapNow().inUse;
+  xmlFreeDoc(doc);
+  m.peak = StopCounting().peak;
+  Check(doc != nullptr, "libxml2 did not parse the document");
+  return m;
 }
+
+// N threads load the text and write the tree back in a loop: documents per
+// second for one thread and for all, in interleaved phases.
+class ThreadRun {
+ public:
+  ThreadRun(const Subject& subject, const std::string& text, int threads)
+      : subject_(subject), text_(text), counts_(static_cast<size_t>(threads)) {
+    for (int i = 0; i < threads; ++i) workers_.emplace_back([this, i] { Work(i); });
+    std::unique_lock<std::mutex> lock(mutex_);
+    changed_.wait(lock, [&] { return ready_ == static_cast<int>(workers_.size()) || failed_; });
+    if (failed_) {
+      lock.unlock();
+      Finish();
+      throw std::runtime_error("a thread could not load and write the document");
+    }
+  }
+  ~ThreadRun() { Finish(); }
+
+  // Documents per second of the first `active` threads over `seconds`, and
+  // the processor time those threads spent per document.
+  double Phase(int active, double seconds, double& cpuPerDocument) {
+    for (auto& c : counts_) {
+      c.value.store(0, std::memory_order_relaxed);
+      c.cpuNanoseconds.store(0, std::memory_order_relaxed);
+    }
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      active_ = active;
+      running_ = true;
+      ++phase_;
+    }
+    changed_.notify_all();
+    const auto start = Clock::now();
+    std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+    long long docs = 0;
+    for (int i = 0; i < active; ++i) docs += counts_[static_cast<size_t>(i)].value.load(std::memory_order_relaxed);
+    const double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      running_ = false;
+    }
+    // Every thread finishes the document it is on before the next phase.
+    std::unique_lock<std::mutex> lock(mutex_);
+    changed_.wait(lock, [&] { return busy_ == 0; });
+    long long cpu = 0, all = 0;
+    for (int i = 0; i < active; ++i) {
+      cpu += counts_[static_cast<size_t>(i)].cpuNanoseconds.load(std::memory_order_relaxed);
+      all += counts_[static_cast<size_t>(i)].value.load(std::memory_order_relaxed);
+    }
+    cpuPerDocument = all > 0 ? static_cast<double>(cpu) * 1e-9 / static_cast<double>(all) : 0;
+    return static_cast<double>(docs) / elapsed;
+  }
+
+ private:
+  struct alignas(64) Counter {
+    std::atomic<long long> value{0};
+    std::atomic<long long> cpuNanoseconds{0};  // of the documents counted
+  };
+
+  static long long ThreadCpuNanoseconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<long long>(t.tv_sec) * 1000000000LL + t.tv_nsec;
+  }
+
+  void Work(int index) {
+    bool ok = true;
+    auto factory = subject_.factory();
+    try {
+      // The thread's descriptions and factory are made before any phase.
+      auto tree = std::dynamic_pointer_cast<xmlbind::ElementObject>(factory->FromXml(text_));
+      ok = tree != nullptr && tree->ToXml() == text_;
+    } catch (...) {
+      ok = false;
+    }
+    std::unique_lock<std::mutex> lock(mutex_);
+    ++ready_;
+    if (!ok) failed_ = true;
+    changed_.notify_all();
+    int seen = 0;
+    for (;;) {
+      changed_.wait(lock, [&] { return quit_ || phase_ != seen; });
+      if (quit_) return;
+      seen = phase_;
+      if (index >= active_) continue;
+      ++busy_;
+      lock.unlock();
+      Counter& count = counts_[static_cast<size_t>(index)];
+      while (running_flag()) {
+        const long long cpu = ThreadCpuNanoseconds();
+        auto tree = std::static_pointer_cast<xmlbind::ElementObject>(factory->FromXml(text_));
+        std::string written = tree->ToXml();
+        tree.reset();
+        if (running_flag()) {
+          count.cpuNanoseconds.fetch_add(ThreadCpuNanoseconds() - cpu, std::memory_order_relaxed);
+          count.value.fetch_add(1, std::memory_order_relaxed);
+        }
+      }
+      lock.lock();
+      --busy_;
+      changed_.notify_all();
+    }
+  }
+
+  bool running_flag() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return running_;
+  }
+
+  void Finish() {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      quit_ = true;
+    }
+    changed_.notify_all();
+    for (auto& t : workers_)
+      if (t.joinable()) t.join();
+  }
+
+  const Subject& subject_;
+  const std::string& text_;
+  std::vector<Counter> counts_;
+  std::vector<std::thread> workers_;
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  int ready_ = 0, busy_ = 0, active_ = 0, phase_ = 0;
+  bool running_ = false, quit_ = false, failed_ = false;
+};
 
 int RunAll(int argc, char** argv, const Subject& subject) {
-  const bool defaultMalloc = TakeDefaultMalloc(argc, argv);
-  if (!defaultMalloc) {
+  Options options;
+  if (!ParseOptions(argc, argv, options)) return 2;
+  if (options.tunedMalloc) {
     // Blocks up to 32 MB come from the heap, and freed memory stays there.
     mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
     mallopt(M_TRIM_THRESHOLD, 1024 * 1024 * 1024);
   }
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 2;
   xmlInitParser();
 
   Session run(subject);
-  run.defaultMalloc = defaultMalloc;
   run.declaration = subject.build();
   run.text = run.declaration->ToXml();
-  std::string folder = "/tmp/" + LowerCase(subject.library) + "_bench_XXXXXX";
-  if (mkdtemp(folder.data()) == nullptr) throw std::runtime_error("cannot make a temporary folder");
+  std::string folder = subject.library;
+  for (char& c : folder) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  folder = "/tmp/" + folder + "_bench_XXXXXX";
+  Check(mkdtemp(folder.data()) != nullptr, "cannot make a temporary folder");
   run.folder = folder;
   run.file = run.folder + "/" + subject.message + ".xml";
   run.declaration->ToXmlFile(run.file);
   run.fileBytes = static_cast<size_t>(std::ifstream(run.file, std::ios::binary | std::ios::ate).tellg());
   run.libxmlTree =
       xmlReadMemory(run.text.data(), static_cast<int>(run.text.size()), nullptr, nullptr, XML_PARSE_NONET);
-  if (run.libxmlTree == nullptr) throw std::runtime_error("libxml2 did not parse the document");
-  run.memory = MeasureTree(run);
+  Check(run.libxmlTree != nullptr, "libxml2 did not parse the document");
+  Check(static_cast<bool>(run.pugiTree.load_buffer(run.text.data(), run.text.size(),
+                                                   pugi::parse_default | pugi::parse_declaration)),
+        "pugixml did not parse the document");
+  {
+    // The loaded tree must be the whole document, or the figures mean nothing.
+    auto loaded = std::dynamic_pointer_cast<xmlbind::ElementObject>(subject.factory()->FromXml(run.text));
+    Check(loaded != nullptr, "the document does not load as an element object");
+    const xmlbind::ElementObject& loadedObject = *loaded;
+    const xmlbind::ElementObject& builtObject = *run.declaration;
+    Check(typeid(loadedObject) == typeid(builtObject) && loaded->ToXml() == run.text,
+          "the loaded declaration does not write back to the same text");
+  }
+  size_t pugiBytes = 0;
+  {
+    StringWriter w;
+    run.pugiTree.save(w, "  ", pugi::format_indent);
+    pugiBytes = w.text.size();
+  }
 
-  using Body = void (*)(benchmark::State&, Session&);
-  const std::pair<std::string, Body> benchmarks[] = {
-      {run.Name("ToXml"), &ToXml},           {run.Name("ToXmlFile"), &ToXmlFile},
-      {run.Name("FromXml"), &FromXml},       {"libxml2/xmlReadMemory", &LibxmlRead},
-      {"libxml2/xmlDocDumpMemory", &LibxmlDump}};
-  for (const auto& [name, body] : benchmarks)
-    benchmark::RegisterBenchmark(name.c_str(), [&run, body = body](benchmark::State& state) { body(state, run); })
-        ->Unit(benchmark::kMillisecond)
-        ->UseRealTime();
+  const double textBytes = static_cast<double>(run.text.size());
+  std::printf("%s, %s (%d %ss): %zu bytes of XML text (%.2f MB)\n", subject.message.c_str(),
+              subject.shape.c_str(), subject.items, subject.itemName.c_str(), run.text.size(), textBytes / 1e6);
+  std::printf("machine: %ld cores, %s; load average before the run %s\n", sysconf(_SC_NPROCESSORS_ONLN),
+              CpuModel().c_str(), LoadAverage().c_str());
+  std::printf("malloc: %s\n", options.tunedMalloc ? "tuned (32 MB mmap threshold, freed memory kept)"
+                                                  : "glibc's defaults, as a host has them");
 
-  SummaryReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  const bool met = PrintSummary(run, reporter);
-  benchmark::Shutdown();
+  // --- Memory ---
+  const LoadMemory ours = MeasureOurLoad(subject, run.text);
+  const LoadMemory theirs = MeasureLibxmlLoad(run.text);
+
+  // --- Interleaved rounds ---
+  std::vector<Case> cases;
+  cases.push_back({run.Name("ToXml"), [&] {
+                     std::string text = run.declaration->ToXml();
+                     Check(text.size() == run.text.size(), "ToXml wrote another text");
+                   }, {}, 0});
+  cases.push_back({run.Name("ToXmlFile"), [&] { run.declaration->ToXmlFile(run.file); }, {}, 0});
+  auto factory = subject.factory();
+  cases.push_back({run.Name("FromXml"), [&] {
+                     auto tree = factory->FromXml(run.text);
+                     Check(tree != nullptr, "no tree");
+                   }, {}, 0});
+  cases.push_back({"libxml2/xmlReadMemory", [&] {
+                     xmlDocPtr doc = xmlReadMemory(run.text.data(), static_cast<int>(run.text.size()), nullptr,
+                                                   nullptr, XML_PARSE_NONET);
+                     Check(doc != nullptr, "libxml2 did not parse the document");
+                     xmlFreeDoc(doc);
+                   }, {}, 0});
+  cases.push_back({"libxml2/xmlDocDumpMemory", [&] {
+                     xmlChar* out = nullptr;
+                     int size = 0;
+                     xmlDocDumpMemory(run.libxmlTree, &out, &size);
+                     Check(out != nullptr, "libxml2 did not write the document");
+                     xmlFree(out);
+                   }, {}, 0});
+  cases.push_back({"pugixml/save", [&] {
+                     StringWriter w;
+                     w.text.reserve(pugiBytes);
+                     run.pugiTree.save(w, "  ", pugi::format_indent);
+                     Check(w.text.size() == pugiBytes, "pugixml wrote another text");
+                   }, {}, 0});
+  enum { kToXml, kToXmlFile, kFromXml, kLibxmlRead, kLibxmlDump, kPugiSave };
+  if (!options.only.empty()) {
+    for (Case& c : cases) {
+      if (c.name != options.only) continue;
+      const auto start = Clock::now();
+      long count = 0;
+      while (Clock::now() - start < std::chrono::seconds(10)) {
+        c.body();
+        ++count;
+      }
+      std::printf("%s: %ld times in 10 s\n", c.name.c_str(), count);
+      return 0;
+    }
+    std::fprintf(stderr, "no case %s\n", options.only.c_str());
+    return 2;
+  }
+  for (Case& c : cases) c.body();  // one warm-up round
+  const size_t n = cases.size();
+  for (int r = 0; r < options.rounds; ++r) {
+    for (size_t k = 0; k < n; ++k) {
+      Case& c = cases[(k + static_cast<size_t>(r)) % n];
+      const long faults = MinorFaults();
+      const auto start = Clock::now();
+      c.body();
+      c.seconds.push_back(std::chrono::duration<double>(Clock::now() - start).count());
+      c.faults += MinorFaults() - faults;
+    }
+  }
+  auto ratios = [&](size_t a, size_t b) {
+    std::vector<double> v;
+    for (int r = 0; r < options.rounds; ++r) v.push_back(cases[a].seconds[static_cast<size_t>(r)] / cases[b].seconds[static_cast<size_t>(r)]);
+    return v;
+  };
+
+  std::printf("\n%d interleaved rounds; median time of each case:\n", options.rounds);
+  for (const Case& c : cases) {
+    const double t = Median(c.seconds);
+    const double bytes = &c == &cases[kToXmlFile] ? static_cast<double>(run.fileBytes) : textBytes;
+    std::printf("  %-26s %9.3f ms  %8.1f MB/s  %8.0f page faults\n", c.name.c_str(), t * 1e3, bytes / 1e6 / t,
+                static_cast<double>(c.faults) / options.rounds);
+  }
+
+  bool allMet = true;
+  auto judge = [&](const char* what, const std::string& detail, double figure, double target, bool atMost) {
+    const bool met = atMost ? figure <= target : figure >= target;
+    allMet = allMet && met;
+    std::printf("  %-8s %s = %.3f (target %s %.3f): %s\n", what, detail.c_str(), figure, atMost ? "<=" : ">=",
+                target, Verdict(met));
+  };
+  std::printf("\nTargets (ratios: medians of the same-round ratios):\n");
+  judge("read", cases[kFromXml].name + " / " + cases[kLibxmlRead].name, Median(ratios(kFromXml, kLibxmlRead)),
+        kReadTarget, true);
+  judge("write", cases[kToXml].name + " / " + cases[kPugiSave].name, Median(ratios(kToXml, kPugiSave)),
+        kWritePugiTarget, true);
+  judge("write", cases[kToXml].name + " / " + cases[kLibxmlDump].name, Median(ratios(kToXml, kLibxmlDump)),
+        kWriteLibxmlTarget, true);
+  std::printf("  file     %s / %s = %.3f (no target; includes fsync)\n", cases[kToXmlFile].name.c_str(),
+              cases[kLibxmlDump].name.c_str(), Median(ratios(kToXmlFile, kLibxmlDump)));
+  judge("memory", "peak while loading / text (" + std::to_string(ours.peak) + " bytes)",
+        static_cast<double>(ours.peak) / textBytes, kPeakTarget, true);
+  judge("memory", "loaded tree / text (" + std::to_string(ours.kept) + " bytes, " +
+                      std::to_string(static_cast<long long>(static_cast<double>(ours.kept) / subject.items)) +
+                      " per " + subject.itemName + ")",
+        static_cast<double>(ours.kept) / textBytes, kTreeTarget, true);
+  std::printf("           libxml2: peak while parsing / text = %.3f, its tree / text = %.3f (no target)\n",
+              static_cast<double>(theirs.peak) / textBytes, static_cast<double>(theirs.kept) / textBytes);
+
+  if (options.manySmall && subject.buildManySmall) {
+    std::string many;
+    {
+      auto tree = subject.buildManySmall();
+      many = tree->ToXml();
+    }
+    const LoadMemory m = MeasureOurLoad(subject, many);
+    const auto start = Clock::now();
+    { auto tree = subject.factory()->FromXml(many); }
+    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    std::printf("  many small elements: %s, %zu bytes of text, loaded in %.0f ms\n", subject.manySmallShape.c_str(),
+                many.size(), seconds * 1e3);
+    judge("memory", "peak while loading them / text (" + std::to_string(m.peak) + " bytes)",
+          static_cast<double>(m.peak) / static_cast<double>(many.size()), kManySmallPeakTarget, true);
+  }
+
+  if (options.threads > 0 && subject.threads) {
+    ThreadRun threads(subject, run.text, options.threads);
+    std::vector<double> one, all, ratio, cpuOne, cpuAll;
+    for (int r = 0; r < options.threadRounds; ++r) {
+      const bool oneFirst = r % 2 == 0;
+      double ca = 0, cb = 0;
+      const double a = oneFirst ? threads.Phase(1, options.threadSeconds, ca) : 0;
+      const double b = threads.Phase(options.threads, options.threadSeconds, cb);
+      const double c = oneFirst ? a : threads.Phase(1, options.threadSeconds, ca);
+      one.push_back(c);
+      all.push_back(b);
+      ratio.push_back(b / c);
+      cpuOne.push_back(ca);
+      cpuAll.push_back(cb);
+    }
+    std::printf("  threads  load and write in a loop: 1 thread %.2f documents/s, %d threads %.2f documents/s "
+                "(medians); load average now %s\n",
+                Median(one), options.threads, Median(all), LoadAverage().c_str());
+    // Threads that share a lock or a counter spend more processor time per
+    // document as they are added; threads that wait for a core do not.
+    std::printf("           processor time per document: %.1f ms with 1 thread, %.1f ms with %d threads\n",
+                Median(cpuOne) * 1e3, Median(cpuAll) * 1e3, options.threads);
+    judge("threads", std::to_string(options.threads) + " threads / 1 thread", Median(ratio),
+          kThreadShare * options.threads, false);
+  }
 
   xmlFreeDoc(run.libxmlTree);
   run.declaration.reset();
   std::remove(run.file.c_str());
   rmdir(run.folder.c_str());
-  return met ? 0 : 1;
+  return allMet ? 0 : 1;
 }
 
 }  // namespace

@@ -24,5 +24,6 @@ int main(int argc, char** argv) {
   subject.items = kHouseConsignments * kItemsPerHouse;
   subject.build = [] { return example::BuildTransitDeclaration(kHouseConsignments, kItemsPerHouse); };
   subject.factory = [] { return Belmirox::GetClassFactory(); };
+  subject.threads = true;
   return bench::Main(argc, argv, subject);
 }

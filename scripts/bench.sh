@@ -1,20 +1,25 @@
 #!/usr/bin/env bash
 # Builds the benchmarks (Release) into ${BUILD_DIR:-build-bench} and runs them:
-# orvantel_bench, then belmirox_bench. Arguments go to each benchmark binary:
-# Google Benchmark's flags (for example --benchmark_repetitions=5), or
-# --default_malloc to leave glibc's malloc settings alone. Both always run;
-# the exit status is 1 when a target of either is missed (or the status of the
-# first binary that failed otherwise).
+# orvantel_bench, belmirox_bench (with the threads measurement) and
+# dravolin_bench (with the document of a million small elements), each with
+# glibc's malloc as a host has it and then with the benchmark's tuned
+# settings, since a target must hold in both. Arguments go to every run (see
+# bench/BenchHarness.hpp: --rounds=N, --threads=N, --thread_rounds=N,
+# --thread_seconds=S, --no_many_small). All runs always happen; the exit
+# status is 1 when a target of any is missed (or the status of the first run
+# that failed otherwise).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${BUILD_DIR:-$root/build-bench}"
 "$root/scripts/setup.sh"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DXMLBIND_WERROR=ON >/dev/null
-cmake --build "$build" --target orvantel_bench belmirox_bench
+cmake --build "$build" --target orvantel_bench belmirox_bench dravolin_bench
 status=0
-for bench in orvantel_bench belmirox_bench; do
-  echo
-  echo "=== $bench"
-  "$build/bin/$bench" "$@" || { code=$?; [ "$status" -eq 0 ] && status=$code; }
+for bench in orvantel_bench belmirox_bench dravolin_bench; do
+  for malloc in host tuned; do
+    echo
+    echo "=== $bench --malloc=$malloc"
+    "$build/bin/$bench" --malloc="$malloc" "$@" || { code=$?; [ "$status" -eq 0 ] && status=$code; }
+  done
 done
 exit "$status"

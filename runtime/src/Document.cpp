@@ -888,10 +888,9 @@ class FileDescriptor {
 
 }  // namespace
 
-bool XmlDocument::Load(const std::string& fileName) {
-  auto refuse = [this, &fileName](const std::string& why) {
-    Reset();
-    reason_ = "The file '" + fileName + "' " + why;
+bool detail::ReadDocumentFile(const std::string& fileName, std::string& bytes, std::string& reason) {
+  auto refuse = [&reason, &fileName](const std::string& why) {
+    reason = "The file '" + fileName + "' " + why;
     return false;
   };
   auto cannotOpen = [&refuse](int error) { return refuse("cannot be opened: " + std::generic_category().message(error)); };
@@ -915,7 +914,7 @@ bool XmlDocument::Load(const std::string& fileName) {
   if (flags >= 0) ::fcntl(fd.get(), F_SETFL, flags & ~O_NONBLOCK);
 
   // A file that grows while it is read is read up to one byte past the limit.
-  std::string bytes;
+  bytes.clear();
   size_t have = 0;
   try {
     bytes.resize(std::min(static_cast<size_t>(st.st_size) + 1, kMaxDocumentSize + 1));
@@ -937,8 +936,32 @@ bool XmlDocument::Load(const std::string& fileName) {
   }
   if (have > kMaxDocumentSize)
     return refuse("is too large: a document has at most " + std::to_string(kMaxDocumentSize) + " bytes");
-  return LoadBytes(bytes.data(), have);
+  bytes.resize(have);
+  return true;
 }
+
+bool XmlDocument::Load(const std::string& fileName) {
+  std::string bytes, reason;
+  if (!detail::ReadDocumentFile(fileName, bytes, reason)) {
+    Reset();
+    reason_ = std::move(reason);
+    return false;
+  }
+  return LoadBytes(bytes.data(), bytes.size());
+}
+
+bool detail::IsUtf8Document(const char* data, size_t size, size_t& start) {
+  if (size == 0 || size > kMaxDocumentSize || !EncodingContradiction(data, size).empty()) return false;
+  const auto* p = reinterpret_cast<const unsigned char*>(data);
+  const Announced a = AnnouncedEncoding(p, size);
+  if (a.kind != Announced::None && a.kind != Announced::Utf8Bom) return false;
+  const std::string declared = DeclaredEncoding(p, size, a);
+  if (!declared.empty() && !detail::EqualsIgnoreCase(declared, "UTF-8")) return false;
+  start = a.start;
+  return true;
+}
+
+
 
 bool XmlDocument::Parse(const char* data, size_t size, bool forceUtf8) {
   Reset();

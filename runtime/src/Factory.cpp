@@ -70,14 +70,12 @@ void ClassFactoryBase::CreateEnumCollection(int32_t eCls, std::string_view, std:
 }
 
 std::shared_ptr<XmlObjectBase> ClassFactoryBase::FromXml(std::string_view xmlIn, SerializationContext* context) const {
-  XmlDocument document;
-  return FromXmlElement(detail::ParseText(document, xmlIn), context);
+  return detail::LoadText(*this, xmlIn, context);
 }
 
 std::shared_ptr<XmlObjectBase> ClassFactoryBase::FromXmlFile(const std::string& fileName,
                                                              SerializationContext* context) const {
-  XmlDocument document;
-  return FromXmlElement(detail::ParseFile(document, fileName), context);
+  return detail::LoadFile(*this, fileName, context);
 }
 
 std::shared_ptr<XmlObjectBase> ClassFactoryBase::FromXmlElement(const XmlNode& element,

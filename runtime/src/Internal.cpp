@@ -82,6 +82,14 @@ const XmlNode& ParseText(XmlDocument& document, std::string_view text) {
   return *document.DocumentElement();
 }
 
+const XmlNode& ParseFileBytes(XmlDocument& document, const std::string& fileName, const std::string& bytes) {
+  document.KeepSpaceBetweenElements(false);
+  if (!document.LoadBytes(bytes.data(), bytes.size()))
+    throw Error(errc::ParseFailed, "XmlObjectBase",
+                "Failed to parse XML File " + fileName + "\r\n" + document.ParseErrorReason());
+  return *document.DocumentElement();
+}
+
 const XmlNode& ParseFile(XmlDocument& document, const std::string& fileName) {
   document.KeepSpaceBetweenElements(false);
   if (!document.Load(fileName))

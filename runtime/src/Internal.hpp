@@ -1,6 +1,8 @@
 // Small helpers shared by the runtime's sources.
 #pragma once
 
+#include <cstddef>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -9,8 +11,11 @@
 struct _xmlError;
 
 namespace xmlbind {
+class ClassFactoryBase;
+class SerializationContext;
 class XmlDocument;
 class XmlNode;
+class XmlObjectBase;
 }  // namespace xmlbind
 
 namespace xmlbind::detail {
@@ -68,5 +73,26 @@ class LibxmlErrorScope {
 // with the parser's reason.
 const XmlNode& ParseText(XmlDocument& document, std::string_view text);
 const XmlNode& ParseFile(XmlDocument& document, const std::string& fileName);
+// As ParseFile, for the bytes ReadDocumentFile read from the file.
+const XmlNode& ParseFileBytes(XmlDocument& document, const std::string& fileName, const std::string& bytes);
+
+// Reads a document file as XmlDocument::Load reads it (a regular file of at
+// most 2147483647 bytes, opened without waiting); false with Load's reason.
+bool ReadDocumentFile(const std::string& fileName, std::string& bytes, std::string& reason);
+// True when bytes are UTF-8 by their byte order mark or first bytes and by
+// the encoding their XML declaration names, if any, with no contradiction
+// between them; start is where the characters begin (after a byte order
+// mark).
+bool IsUtf8Document(const char* data, size_t size, size_t& start);
+
+// A new object of the class the document element names, loaded from the
+// document: ClassFactoryBase::FromXml and FromXmlFile. The document is bound
+// straight from the reader's events when it has the common shape and loads
+// without error; otherwise libxml2 parses it into nodes and the node reader
+// loads it, raising what it raises.
+std::shared_ptr<XmlObjectBase> LoadText(const ClassFactoryBase& factory, std::string_view text,
+                                        SerializationContext* context);
+std::shared_ptr<XmlObjectBase> LoadFile(const ClassFactoryBase& factory, const std::string& fileName,
+                                        SerializationContext* context);
 
 }  // namespace xmlbind::detail

@@ -1,6 +1,8 @@
 #include "xmlbind/ObjectModel.hpp"
 
+#include <atomic>
 #include <new>
+#include <vector>
 #include <utility>
 
 #include "Internal.hpp"
@@ -63,9 +65,72 @@ void Slot::SetNumber(int32_t value) {
   number_ = value;
 }
 
+// ---------------------------------------------------------------- live objects
+
+// A library counts its live objects (for DllCanUnloadNow) in one counter that
+// every thread shares; counting each object there would have all threads
+// that load documents at once contend for that counter. Each thread
+// therefore counts the objects it makes of a library in a count of its own,
+// and holds one unit of the library's counter while that count is above
+// zero. An object keeps the count that counted it, so that it is taken off
+// there whichever thread frees it. The library's counter is zero exactly when
+// no object of the library is alive.
+//
+// The count's word holds twice the live objects, plus one while its thread
+// runs: the last one to leave (the thread, or the last object after the
+// thread ended) frees it.
+struct detail::LiveCount {
+  std::atomic<int64_t> word{1};
+  std::atomic<int32_t>* library = nullptr;
+};
+
+namespace {
+
+struct ThreadLiveCounts {
+  std::vector<std::pair<const LibraryMeta*, detail::LiveCount*>> counts;
+  ~ThreadLiveCounts() {
+    for (auto& [library, count] : counts)
+      if (count->word.fetch_sub(1, std::memory_order_acq_rel) == 1) delete count;
+  }
+};
+
+detail::LiveCount* CountObject(const LibraryMeta& library) {
+  if (library.liveObjects == nullptr) return nullptr;
+  thread_local ThreadLiveCounts t;
+  detail::LiveCount* count = nullptr;
+  for (auto& [lib, c] : t.counts) {
+    if (lib == &library) {
+      count = c;
+      break;
+    }
+  }
+  if (count == nullptr) {
+    count = new detail::LiveCount();
+    count->library = library.liveObjects;
+    t.counts.emplace_back(&library, count);
+  }
+  if (count->word.fetch_add(2, std::memory_order_relaxed) < 2)
+    count->library->fetch_add(1, std::memory_order_relaxed);
+  return count;
+}
+
+void UncountObject(detail::LiveCount* count) noexcept {
+  if (count == nullptr) return;
+  std::atomic<int32_t>* library = count->library;
+  const int64_t before = count->word.fetch_sub(2, std::memory_order_acq_rel);
+  if (before < 4) library->fetch_sub(1, std::memory_order_acq_rel);  // the last live object of the count
+  if (before == 2) delete count;  // and its thread has ended
+}
+
+}  // namespace
+
 // ---------------------------------------------------------------- ElementObject
 
 namespace {
+
+// The reader, writer and checks hold no state: every thread may use these.
+const GeneratedClassDriver kDriver{};
+const SerializerUtilities kUtilities{};
 
 const std::string& NoName() noexcept {
   static const std::string empty;
@@ -83,11 +148,10 @@ const std::shared_ptr<const std::string>* SharedName(const ClassDescription& d, 
 
 }  // namespace
 
-ElementObject::ElementObject(const ClassMeta& meta, Slot* slots) : meta_(meta), slots_(slots) {
-  LiveObject::Add(*meta.library);
-}
+ElementObject::ElementObject(const ClassMeta& meta, Slot* slots)
+    : meta_(meta), live_(CountObject(*meta.library)), slots_(slots) {}
 
-ElementObject::~ElementObject() { LiveObject::Remove(*meta_.library); }
+ElementObject::~ElementObject() { UncountObject(live_); }
 
 const std::string& ElementObject::ElementName() const { return elementName_ ? *elementName_ : NoName(); }
 
@@ -102,7 +166,7 @@ bool ElementObject::IsSuitableSubstitution(std::string_view interfaceName) const
 std::string_view ElementObject::TargetNamespace() const { return meta_.ns; }
 
 void ElementObject::AttributesToXmlInt(OutputWriter& xmlOut, SerializationContext* context) {
-  RuntimeServices::Current().GetGeneratedClassDriver().WriteAttributes(*this, xmlOut, context);
+  kDriver.WriteAttributes(*this, xmlOut, context);
 }
 
 const XmlNode* ElementObject::FromXmlInt(const XmlNode* xmlParent, const XmlNode* xmlChild,
@@ -113,8 +177,7 @@ const XmlNode* ElementObject::FromXmlInt(const XmlNode* xmlParent, const XmlNode
 
 void ElementObject::ToXmlInt(OutputWriter& xmlOut, bool registerNamespaces, std::string_view namespaceUri,
                              SerializationContext* context, bool isOptionalChoice) {
-  RuntimeServices::Current().GetGeneratedClassDriver().WriteObject(*this, xmlOut, registerNamespaces, namespaceUri,
-                                                                   context, isOptionalChoice);
+  kDriver.WriteObject(*this, xmlOut, registerNamespaces, namespaceUri, context, isOptionalChoice);
 }
 
 void ElementObject::Init() {
@@ -460,9 +523,9 @@ void ElementObject::FromXmlFile(const std::string& fileName, SerializationContex
 
 // ---------------------------------------------------------------- CollectionObject
 
-CollectionObject::CollectionObject(const CollectionMeta& meta) : meta_(meta) { LiveObject::Add(*meta.library); }
+CollectionObject::CollectionObject(const CollectionMeta& meta) : meta_(meta), live_(CountObject(*meta.library)) {}
 
-CollectionObject::~CollectionObject() { LiveObject::Remove(*meta_.library); }
+CollectionObject::~CollectionObject() { UncountObject(live_); }
 
 bool CollectionObject::IsSuitableSubstitution(std::string_view interfaceName) const {
   return interfaceName == meta_.item->className;
@@ -500,8 +563,7 @@ void CollectionObject::NameItem(XmlObjectBase& item) const {
 }
 
 void CollectionObject::ValidateCount(SerializationContext* context) const {
-  RuntimeServices::Current().GetSerializerUtilities().CheckItemCount(context, items_.size(), minOccurs_, maxOccurs_,
-                                                                     ElementName());
+  kUtilities.CheckItemCount(context, items_.size(), minOccurs_, maxOccurs_, ElementName());
 }
 
 size_t CollectionObject::CheckedPosition(int32_t index, const char* member) const {
@@ -585,7 +647,20 @@ void CollectionObject::AttributesToXmlInt(OutputWriter& xmlOut, SerializationCon
 void CollectionObject::ToXmlInt(OutputWriter& xmlOut, bool /*registerNamespaces*/, std::string_view namespaceUri,
                                 SerializationContext* context, bool isOptionalChoice) {
   ValidateCount(context);
-  for (const auto& item : items_) item->ToXmlInt(xmlOut, false, namespaceUri, context, isOptionalChoice);
+  // Items lie apart in memory: the next item is fetched while this one is
+  // written.
+  const size_t count = items_.size();
+  for (size_t i = 0; i < 2 && i < count; ++i) {
+    const char* item = reinterpret_cast<const char*>(items_[i].get());
+    for (int line = 0; line < 6; ++line) __builtin_prefetch(item + 64 * line);
+  }
+  for (size_t i = 0; i < count; ++i) {
+    if (i + 2 < count) {
+      const char* next = reinterpret_cast<const char*>(items_[i + 2].get());
+      for (int line = 0; line < 6; ++line) __builtin_prefetch(next + 64 * line);
+    }
+    items_[i]->ToXmlInt(xmlOut, false, namespaceUri, context, isOptionalChoice);
+  }
 }
 
 const XmlNode* CollectionObject::FromXmlInt(const XmlNode* /*xmlParent*/, const XmlNode* xmlChild,

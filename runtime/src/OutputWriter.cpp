@@ -164,40 +164,32 @@ bool IsAsciiXmlName(std::string_view name) noexcept {
   return true;
 }
 
-OutputWriter::Buffer::Buffer(const Buffer& other) {
-  if (other.size_ == 0) return;
-  Grow(other.size_);
-  std::memcpy(data_, other.data_, other.size_);
-  size_ = other.size_;
-}
+namespace {
 
-OutputWriter::Buffer::Buffer(Buffer&& other) noexcept
-    : data_(std::exchange(other.data_, nullptr)),
-      size_(std::exchange(other.size_, 0)),
-      capacity_(std::exchange(other.capacity_, 0)) {}
+// The size of the last document written on this thread: the next one is
+// sized for as much.
+thread_local size_t t_lastDocumentSize = 0;
 
-OutputWriter::Buffer& OutputWriter::Buffer::operator=(Buffer other) noexcept {
-  std::swap(data_, other.data_);
-  std::swap(size_, other.size_);
-  std::swap(capacity_, other.capacity_);
-  return *this;
-}
-
-OutputWriter::Buffer::~Buffer() { std::free(data_); }
+}  // namespace
 
 std::string OutputWriter::Buffer::Take() {
-  std::string text(data_ == nullptr ? "" : data_, size_);
-  size_ = 0;
+  text_.resize(size_);
+  if (size_ > 0) t_lastDocumentSize = size_;
+  std::string text = std::move(text_);
+  text_ = std::string();
+  data_ = nullptr;
+  size_ = capacity_ = 0;
   return text;
 }
 
 void OutputWriter::Buffer::Grow(size_t size) {
   if (size > SIZE_MAX / 2 - size_) throw std::bad_alloc();
-  // At least double, so that a long document is moved a few times only.
-  const size_t capacity = std::max(size_ + size, std::max<size_t>(2 * capacity_, 16 * 1024));
-  void* grown = std::realloc(data_, capacity);
-  if (grown == nullptr) throw std::bad_alloc();
-  data_ = static_cast<char*>(grown);
+  size_t capacity = std::max(size_ + size, std::max<size_t>(2 * capacity_, 16 * 1024));
+  // The first growth makes room for a document as long as the last one.
+  if (capacity_ == 0 && t_lastDocumentSize + t_lastDocumentSize / 16 > capacity)
+    capacity = t_lastDocumentSize + t_lastDocumentSize / 16;
+  text_.resize(capacity);
+  data_ = text_.data();
   capacity_ = capacity;
 }
 
@@ -240,6 +232,7 @@ void OutputWriter::Reset() {
   open_.clear();
   // The xml prefix is bound from the start and never declared.
   inScope_.resize(1);
+  lastBindingValid_ = false;
   inScope_[0].first = "xml";
   inScope_[0].second = kXmlNamespace;
   startTagOpen_ = false;
@@ -308,10 +301,16 @@ bool OutputWriter::IsBound(std::string_view prefix) const noexcept {
 
 size_t OutputWriter::BindingFor(std::string_view namespaceUri, bool& isNew) {
   isNew = false;
+  if (lastBindingValid_ && inScope_[lastBinding_].second == namespaceUri) return lastBinding_;
   // The writer never binds a prefix that is bound already, so no binding in
   // scope hides another and the innermost one for the URI can be used.
-  for (size_t i = inScope_.size(); i-- > 0;)
-    if (inScope_[i].second == namespaceUri) return i;
+  for (size_t i = inScope_.size(); i-- > 0;) {
+    if (inScope_[i].second == namespaceUri) {
+      lastBindingValid_ = true;
+      lastBinding_ = i;
+      return i;
+    }
+  }
   if (namespaceUri == kXmlnsNamespace)
     Refuse(errc::InvalidName, "The namespace '" + std::string(namespaceUri) + "' cannot be used for a name");
 
@@ -325,6 +324,7 @@ size_t OutputWriter::BindingFor(std::string_view namespaceUri, bool& isNew) {
     for (uint32_t n = 1; IsBound(prefix); ++n) prefix = "ns" + std::to_string(n);
   }
   inScope_.emplace_back(std::move(prefix), std::string(namespaceUri));
+  lastBindingValid_ = false;
   isNew = true;
   return inScope_.size() - 1;
 }
@@ -379,6 +379,7 @@ void OutputWriter::DeclareRegisteredNamespaces() {
   for (const auto& [uri, prefix] : context_->GetNamespaceMap().Entries()) {
     if (uri.empty() || uri == kXmlNamespace || uri == kXmlnsNamespace || !IsUsablePrefix(prefix)) continue;
     inScope_.emplace_back(prefix, uri);
+    lastBindingValid_ = false;
     WriteDeclaration(inScope_.size() - 1);
   }
 }
@@ -444,7 +445,10 @@ void OutputWriter::EndElement() {
     out_.Put('>');
   }
   names_.resize(scope.nameStart);
-  if (inScope_.size() != scope.namespaceCount) inScope_.resize(scope.namespaceCount);
+  if (inScope_.size() != scope.namespaceCount) {
+    inScope_.resize(scope.namespaceCount);
+    lastBindingValid_ = false;
+  }
   open_.pop_back();
 }
 
@@ -483,12 +487,21 @@ void OutputWriter::WriteSimpleElement(std::string_view namespaceUri, std::string
   }
   simpleName_ = localName;
   inSimpleElement_ = true;
-  out_.Put('<');
-  if (!simplePrefix_.empty()) {
-    out_.Put(simplePrefix_);
-    out_.Put(':');
-  }
-  out_.Put(localName);
+  // "prefix:name" or "name", written after '<' and after "</".
+  const size_t prefixSize = simplePrefix_.size();
+  const size_t nameSize = prefixSize + (prefixSize != 0 ? 1 : 0) + localName.size();
+  const auto writeName = [&](char* to) {
+    if (prefixSize != 0) {
+      Buffer::Copy(to, simplePrefix_.data(), prefixSize);
+      to[prefixSize] = ':';
+      to += prefixSize + 1;
+    }
+    Buffer::Copy(to, localName.data(), localName.size());
+  };
+  char* start = out_.Reserve(nameSize + 1);
+  start[0] = '<';
+  writeName(start + 1);
+  out_.Advance(nameSize + 1);
   attributeCount_ = 0;
   bool inText = false;
   try {
@@ -499,20 +512,22 @@ void OutputWriter::WriteSimpleElement(std::string_view namespaceUri, std::string
       out_.Put('>');
       inText = true;
       WriteEscaped(value, std::string_view());
-      out_.Put("</");
-      if (!simplePrefix_.empty()) {
-        out_.Put(simplePrefix_);
-        out_.Put(':');
-      }
-      out_.Put(localName);
-      out_.Put('>');
+      char* end = out_.Reserve(nameSize + 3);
+      end[0] = '<';
+      end[1] = '/';
+      writeName(end + 2);
+      end[nameSize + 2] = '>';
+      out_.Advance(nameSize + 3);
     }
   } catch (...) {
     KeepSimpleElementOpen(namespaceCount, inText);
     throw;
   }
   inSimpleElement_ = false;
-  if (isNew) inScope_.resize(namespaceCount);
+  if (isNew) {
+    inScope_.resize(namespaceCount);
+    lastBindingValid_ = false;
+  }
 }
 
 void OutputWriter::KeepSimpleElementOpen(size_t namespaceCount, bool hasText) {

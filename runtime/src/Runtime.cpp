@@ -327,8 +327,19 @@ void GeneratedClassDriver::WriteObject(ElementObject& obj, OutputWriter& xmlOut,
       xmlOut.SimpleElement(e.ns, e.xmlName, value);
   };
   const int32_t first = d.FirstAttribute();
+  const std::vector<ClassDescription::Entry>& entries = d.Entries();
+  // The children lie apart in memory: they are fetched before they are
+  // written.
   for (int32_t index = 1; index < first; ++index) {
-    const ClassDescription::Entry& e = d.EntryAt(index);
+    const ClassDescription::Entry& e = entries[static_cast<size_t>(index - 1)];
+    if (e.kind != EntryKind::ChildElement && e.kind != EntryKind::OptionalChildElement &&
+        e.kind != EntryKind::CollectionElement)
+      continue;
+    if (const char* child = reinterpret_cast<const char*>(obj.SlotAt(e.member).ObjectPointer<void>()))
+      for (int line = 0; line < 4; ++line) __builtin_prefetch(child + 64 * line);
+  }
+  for (int32_t index = 1; index < first; ++index) {
+    const ClassDescription::Entry& e = entries[static_cast<size_t>(index - 1)];
     const Slot& slot = obj.SlotAt(e.member);
     switch (e.kind) {
       case EntryKind::SimpleElement:

@@ -3,8 +3,10 @@
 #include <libxml/xmlregexp.h>
 
 #include <cstring>
+#include <new>
 
 #include "Internal.hpp"
+#include "PatternAutomaton.hpp"
 #include "xmlbind/Error.hpp"
 
 namespace xmlbind {
@@ -126,6 +128,11 @@ Pattern::Pattern(std::string_view expression) : expression_(expression), compile
   }
   if (compiled_ == nullptr)
     throw Error(errc::InvalidPattern, "Pattern", "The pattern '" + expression_ + "' does not compile");
+  try {
+    automaton_ = detail::PatternAutomaton::Compile(expression_);
+  } catch (const std::bad_alloc&) {
+    automaton_.reset();
+  }
 }
 
 Pattern::~Pattern() { xmlRegFreeRegexp(static_cast<xmlRegexpPtr>(compiled_)); }
@@ -134,6 +141,17 @@ bool Pattern::Matches(std::string_view text) const {
   // libxml2 takes a NUL-terminated string; a value holding NUL is never XML
   // text, so it never matches.
   if (text.find('\0') != std::string_view::npos) return false;
+  if (automaton_ != nullptr) {
+    switch (automaton_->Matches(text)) {
+      case detail::PatternAutomaton::Result::Match: return true;
+      case detail::PatternAutomaton::Result::NoMatch: return false;
+      case detail::PatternAutomaton::Result::Undecided: break;
+    }
+  }
+  return MatchesWithLibxml(text);
+}
+
+bool Pattern::MatchesWithLibxml(std::string_view text) const {
   const auto exec = [this](const char* s) {
     // libxml2 reports a character outside XML's range (U+FFFE, U+FFFF) while
     // matching it; the match goes on, and the value's check says the rest.

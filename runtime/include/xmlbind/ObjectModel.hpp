@@ -25,6 +25,12 @@ class ClassDescription;
 class SerializationContext;
 class XmlNode;
 
+namespace detail {
+class EventBinder;
+// The count of one library's objects made on one thread (see ObjectModel.cpp).
+struct LiveCount;
+}
+
 class XmlObjectBase {
  public:
   virtual ~XmlObjectBase() = default;
@@ -218,7 +224,8 @@ class ElementObject : public XmlObjectBase, public XmlGeneratedClass, public Dis
   void RequireValue(const void* value, int32_t entry) const;
   std::string PropertySource(int32_t entry) const;
 
-  const ClassMeta& meta_;  // counted in its library's live objects
+  const ClassMeta& meta_;
+  detail::LiveCount* live_;  // counts the object in its library's live objects
   Slot* slots_;
   // Shared with the other objects of the same place (the description's copy).
   std::shared_ptr<const std::string> elementName_;
@@ -284,6 +291,8 @@ class CollectionObject : public XmlObjectBase, public XmlCollectionBase, public 
   const std::vector<std::shared_ptr<XmlObjectBase>>& Items() const noexcept { return items_; }
 
  private:
+  // The runtime's reader of documents adds the items it reads.
+  friend class detail::EventBinder;
   void RaiseChange();
   size_t CheckedPosition(int32_t index, const char* member) const;
   // Gives an item the collection's element name.
@@ -295,7 +304,8 @@ class CollectionObject : public XmlObjectBase, public XmlCollectionBase, public 
     size_t nextToken = 1;
   };
 
-  const CollectionMeta& meta_;  // counted in its library's live objects
+  const CollectionMeta& meta_;
+  detail::LiveCount* live_;  // counts the object in its library's live objects
   // Shared with the collection's items and with the description.
   std::shared_ptr<const std::string> elementName_;
   std::string elementNamespace_;

@@ -84,21 +84,18 @@ class OutputWriter {
   OutputEncoding Encoding() const noexcept { return encoding_; }
 
  private:
-  // The document written so far, in storage grown with realloc (which can
-  // often grow a long document in place) and copied into a string once at
-  // the end. A write is one copy after one bounds check.
+  // The document written so far, straight into the string that TakeText
+  // hands out (no copy at the end). The string is sized ahead, as large as
+  // the last document this thread wrote when there was one, and cut to what
+  // was written at the end. A write is one copy after one bounds check.
   class Buffer {
    public:
     Buffer() noexcept = default;
-    Buffer(const Buffer& other);
-    Buffer(Buffer&& other) noexcept;
-    Buffer& operator=(Buffer other) noexcept;
-    ~Buffer();
 
     void Clear() noexcept { size_ = 0; }
     void Put(const char* data, size_t size) {
       if (capacity_ - size_ < size) Grow(size);
-      if (size != 0) std::memcpy(data_ + size_, data, size);
+      Copy(data_ + size_, data, size);
       size_ += size;
     }
     void Put(std::string_view text) { Put(text.data(), text.size()); }
@@ -106,11 +103,36 @@ class OutputWriter {
       if (size_ == capacity_) Grow(1);
       data_[size_++] = c;
     }
+    // Room for size more bytes; the caller writes them at End() and calls
+    // Advance.
+    char* Reserve(size_t size) {
+      if (capacity_ - size_ < size) Grow(size);
+      return data_ + size_;
+    }
+    void Advance(size_t size) noexcept { size_ += size; }
     // The text written; the buffer is empty afterwards.
     std::string Take();
 
+    // Short pieces, the usual ones, are copied without a call.
+    static void Copy(char* to, const char* from, size_t size) noexcept {
+      if (size <= 16) {
+        if (size >= 8) {
+          std::memcpy(to, from, 8);
+          std::memcpy(to + size - 8, from + size - 8, 8);
+        } else if (size >= 4) {
+          std::memcpy(to, from, 4);
+          std::memcpy(to + size - 4, from + size - 4, 4);
+        } else {
+          for (size_t i = 0; i < size; ++i) to[i] = from[i];
+        }
+        return;
+      }
+      std::memcpy(to, from, size);
+    }
+
    private:
     void Grow(size_t size);
+    std::string text_;
     char* data_ = nullptr;
     size_t size_ = 0;
     size_t capacity_ = 0;
@@ -157,6 +179,11 @@ class OutputWriter {
   // open elements, outermost first.
   std::vector<std::pair<std::string, std::string>> inScope_;
   std::vector<std::string> attributeKeys_;  // attributes of the open start tag
+  // The binding found for the namespace looked up last, while the bindings
+  // in scope stay as they were: most elements are in the namespace of the
+  // one before.
+  bool lastBindingValid_ = false;
+  size_t lastBinding_ = 0;
   size_t attributeCount_ = 0;
   // The element SimpleElement is writing; it never enters open_.
   std::string_view simplePrefix_, simpleName_;

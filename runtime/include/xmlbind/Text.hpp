@@ -82,8 +82,14 @@ std::string_view TrimXmlSpace(std::string_view text) noexcept;
 // True when text holds only space, tab, CR and LF (also for the empty text).
 bool IsXmlSpace(std::string_view text) noexcept;
 
-// An XML Schema regular expression, compiled once with libxml2's own engine,
-// matched against a whole value.
+namespace detail {
+class PatternAutomaton;
+}
+
+// An XML Schema regular expression, compiled once, matched against a whole
+// value. libxml2's engine decides whether an expression compiles; values are
+// matched by the runtime's own automaton, which answers as libxml2's engine
+// does, and by libxml2's engine for what that automaton does not express.
 class Pattern {
  public:
   // Raises errc::InvalidPattern when the expression does not compile.
@@ -95,10 +101,16 @@ class Pattern {
   // True when the whole of text (well-formed UTF-8) matches.
   bool Matches(std::string_view text) const;
   const std::string& Expression() const noexcept { return expression_; }
+  // True when the runtime's own automaton matches this expression's values
+  // (libxml2's engine only for text that is not well-formed UTF-8).
+  bool IsAutomaton() const noexcept { return automaton_ != nullptr; }
 
  private:
+  bool MatchesWithLibxml(std::string_view text) const;
+
   std::string expression_;
   void* compiled_;  // xmlRegexpPtr
+  std::unique_ptr<detail::PatternAutomaton> automaton_;
 };
 
 }  // namespace xmlbind

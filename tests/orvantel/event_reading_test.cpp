@@ -1,0 +1,17 @@
+// Loading through the class factory against loading through libxml2's nodes
+// alone, on the example document CC515C and on documents made from it by small
+// changes: the same error or the same tree (tests/common/EventReading.hpp).
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "Orvantel/Orvantel.hpp"
+#include "EventReading.hpp"
+
+namespace fs = std::filesystem;
+
+TEST(EventReading, TheExampleAndItsChangesLoadAsThroughNodes) {
+  const std::string text = event_reading::ReadFile((fs::path(EXAMPLES_DIR) / "CC515C.xml").string());
+  ASSERT_FALSE(text.empty());
+  event_reading::ExpectSameOutcomes(*Orvantel::GetClassFactory(), text, 1500, 20240611);
+}
