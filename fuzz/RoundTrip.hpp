@@ -7,10 +7,12 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
 
+#include "xmlbind/Document.hpp"
 #include "xmlbind/Error.hpp"
 #include "xmlbind/Factory.hpp"
 #include "xmlbind/ObjectModel.hpp"
@@ -40,6 +42,38 @@ struct RoundTripResult {
   std::string failure;
 };
 
+// What reading a text gives: the error, or the text the loaded tree writes.
+inline std::string ReadOutcome(const std::function<std::shared_ptr<xmlbind::XmlObjectBase>()>& read) {
+  try {
+    auto object = std::dynamic_pointer_cast<xmlbind::ElementObject>(read());
+    if (object == nullptr) return "no element object";
+    try {
+      return "read, writes:\n" + object->ToXml();
+    } catch (const xmlbind::Error& e) {
+      return "read, not writable: " + std::string(e.what());
+    }
+  } catch (const xmlbind::Error& e) {
+    return "refused: " + std::string(e.what());
+  }
+}
+
+// The class factory reads a document of the common shape with its own
+// reader, binding from its events, and any other through libxml2's nodes;
+// reading the same text through libxml2's nodes alone must give the same.
+inline std::string ReadersDisagree(const xmlbind::ClassFactoryBase& factory, std::string_view input) {
+  const std::string events = ReadOutcome([&] { return factory.FromXml(input); });
+  const std::string nodes = ReadOutcome([&] {
+    xmlbind::XmlDocument document;
+    document.KeepSpaceBetweenElements(false);
+    if (!document.LoadXml(input))
+      throw xmlbind::Error(xmlbind::errc::ParseFailed, "XmlObjectBase",
+                           "Failed to parse XML\r\n" + document.ParseErrorReason());
+    return factory.FromXmlElement(*document.DocumentElement());
+  });
+  if (events == nodes) return {};
+  return "the factory's reading and libxml2's nodes disagree\n--- factory:\n" + events + "\n--- nodes:\n" + nodes;
+}
+
 // Reads input through a library's class factory (the thread's, from the
 // library's GetClassFactory) and writes what was read. Text the library wrote
 // itself must read back and write the same text again. xmlbind::Error from
@@ -47,6 +81,8 @@ struct RoundTripResult {
 // exception is passed on to the caller.
 inline RoundTripResult CheckRoundTrip(const xmlbind::ClassFactoryBase& factory, std::string_view input) {
   RoundTripResult result;
+  result.failure = ReadersDisagree(factory, input);
+  if (!result.failure.empty()) return result;
   std::shared_ptr<xmlbind::ElementObject> first;
   try {
     first = std::dynamic_pointer_cast<xmlbind::ElementObject>(factory.FromXml(input));
