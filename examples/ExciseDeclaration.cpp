@@ -11,33 +11,19 @@
 #include <cstdint>
 #include <string>
 
+#include "ExampleValues.hpp"
+
 namespace example {
 namespace {
 
 using namespace Estuvane;
 using xmlbind::DateTimeValue;
 using xmlbind::DecimalValue;
+using namespace values;
 
 // ---------------------------------------------------------------- values
 
-// A whole number of hundredths as a decimal text with two places:
-// FixedText(1525000) is "15250.00".
-std::string FixedText(int64_t cents) {
-  std::string digits = std::to_string(cents);
-  if (digits.size() <= 2) digits.insert(0, 3 - digits.size(), '0');
-  digits.insert(digits.size() - 2, 1, '.');
-  return digits;
-}
-
-std::shared_ptr<DecimalValue> Cents(int64_t cents) { return DecimalValue::Parse(FixedText(cents)); }
 std::shared_ptr<DecimalValue> Amount(const char* lexical) { return DecimalValue::Parse(lexical); }
-
-// "0042" for Padded(42, 4).
-std::string Padded(int64_t value, size_t width) {
-  std::string text = std::to_string(value);
-  if (text.size() < width) text.insert(0, width - text.size(), '0');
-  return text;
-}
 
 // A declaration reference: two digits of the year, GR, the office's two
 // letters and twelve digits.

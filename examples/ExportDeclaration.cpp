@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <string>
 
+#include "ExampleValues.hpp"
+
 namespace example {
 namespace {
 
@@ -17,28 +19,9 @@ using namespace Orvantel;
 using xmlbind::DateTimeValue;
 using xmlbind::DecimalValue;
 using xmlbind::IntegerValue;
+using namespace values;
 
 // ---------------------------------------------------------------- values
-
-// A whole number of hundredths (cents) or thousandths (grams) as a decimal
-// text with that many places: FixedText(1525000, 2) is "15250.00".
-std::string FixedText(int64_t units, int places) {
-  std::string digits = std::to_string(units);
-  if (digits.size() <= static_cast<size_t>(places)) digits.insert(0, places + 1 - digits.size(), '0');
-  digits.insert(digits.size() - places, 1, '.');
-  return digits;
-}
-
-std::shared_ptr<DecimalValue> Cents(int64_t cents) { return DecimalValue::Parse(FixedText(cents, 2)); }
-std::shared_ptr<DecimalValue> Kilograms(int64_t grams) { return DecimalValue::Parse(FixedText(grams, 3)); }
-std::shared_ptr<IntegerValue> Number(int64_t value) { return IntegerValue::From(value); }
-
-// "0042" for Padded(42, 4).
-std::string Padded(int value, size_t width) {
-  std::string text = std::to_string(value);
-  if (text.size() < width) text.insert(0, width - text.size(), '0');
-  return text;
-}
 
 // Tax on a base of so many cents at a rate in hundredths of a percent,
 // rounded half up to the cent.

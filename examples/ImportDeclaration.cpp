@@ -13,37 +13,14 @@
 #include <cstdint>
 #include <string>
 
+#include "ExampleValues.hpp"
+
 namespace example {
 namespace {
 
 using namespace Castrevy;
 using xmlbind::DecimalValue;
-
-// ---------------------------------------------------------------- values
-
-// A whole number of hundredths (cents) or thousandths (grams) as a decimal
-// text with that many places: FixedText(1525000, 3) is "1525.000".
-std::string FixedText(int64_t units, int places) {
-  std::string digits = std::to_string(units);
-  if (digits.size() <= static_cast<size_t>(places)) digits.insert(0, places + 1 - digits.size(), '0');
-  digits.insert(digits.size() - places, 1, '.');
-  return digits;
-}
-
-std::shared_ptr<DecimalValue> Cents(int64_t cents) { return DecimalValue::Parse(FixedText(cents, 2)); }
-std::shared_ptr<DecimalValue> Kilograms(int64_t grams) { return DecimalValue::Parse(FixedText(grams, 3)); }
-std::shared_ptr<DecimalValue> Whole(int64_t value) { return DecimalValue::From(value); }
-
-// "00042" for Padded(42, 5).
-std::string Padded(int64_t value, size_t width) {
-  std::string text = std::to_string(value);
-  if (text.size() < width) text.insert(0, width - text.size(), '0');
-  return text;
-}
-
-// A share of an amount in tenths of a per cent, rounded half up:
-// Share(1000, 240) is 240 (24.0 % of 1000).
-int64_t Share(int64_t amount, int64_t perMille) { return (amount * perMille + 500) / 1000; }
+using namespace values;
 
 // ---------------------------------------------------------------- the shipment
 

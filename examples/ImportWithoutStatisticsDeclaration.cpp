@@ -11,36 +11,14 @@
 #include <cstdint>
 #include <string>
 
+#include "ExampleValues.hpp"
+
 namespace example {
 namespace {
 
 using namespace Galderix;
 using xmlbind::DecimalValue;
-
-// ---------------------------------------------------------------- values
-
-// A whole number of hundredths (cents) or thousandths (grams) as a decimal
-// text with that many places: FixedText(1525000, 3) is "1525.000".
-std::string FixedText(int64_t units, int places) {
-  std::string digits = std::to_string(units);
-  if (digits.size() <= static_cast<size_t>(places)) digits.insert(0, places + 1 - digits.size(), '0');
-  digits.insert(digits.size() - places, 1, '.');
-  return digits;
-}
-
-std::shared_ptr<DecimalValue> Cents(int64_t cents) { return DecimalValue::Parse(FixedText(cents, 2)); }
-std::shared_ptr<DecimalValue> Kilograms(int64_t grams) { return DecimalValue::Parse(FixedText(grams, 3)); }
-std::shared_ptr<DecimalValue> Whole(int64_t value) { return DecimalValue::From(value); }
-
-// "00042" for Padded(42, 5).
-std::string Padded(int value, size_t width) {
-  std::string text = std::to_string(value);
-  if (text.size() < width) text.insert(0, width - text.size(), '0');
-  return text;
-}
-
-// A share of an amount in thousandths, rounded half up: PerMille(1000, 27) is 27.
-int64_t PerMille(int64_t amount, int64_t perMille) { return (amount * perMille + 500) / 1000; }
+using namespace values;
 
 // ---------------------------------------------------------------- the shipment
 
@@ -210,9 +188,9 @@ void FillItemParts(GOOITEGDS& g, int number, const Product& p, int pieces, int64
   g.COMCODGODITM(code);
 
   // Customs duty on the value, then VAT on the value with the duty.
-  const int64_t duty = PerMille(valueCents, p.dutyPerMille);
+  const int64_t duty = Share(valueCents, p.dutyPerMille);
   const int64_t vatBase = valueCents + duty;
-  const int64_t vat = PerMille(vatBase, 240);
+  const int64_t vat = Share(vatBase, 240);
   auto dutyLine = g.CALTAXGOD()->AddNew();
   dutyLine->TypOfTaxCTX1("A00");
   dutyLine->TaxBasCTX1(Cents(valueCents));

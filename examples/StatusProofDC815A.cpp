@@ -11,26 +11,17 @@
 #include <cstdint>
 #include <string>
 
+#include "ExampleValues.hpp"
+
 namespace example {
 namespace {
 
 using namespace Isvardel;
 using xmlbind::DecimalValue;
+using namespace values;
 
 // A whole number of grams as kilograms with three places: 1525000 is "1525.000".
-std::string Kilograms(int64_t grams) {
-  std::string digits = std::to_string(grams);
-  if (digits.size() < 4) digits.insert(0, 4 - digits.size(), '0');
-  digits.insert(digits.size() - 3, 1, '.');
-  return digits;
-}
-
-// "0042" for Padded(42, 4).
-std::string Padded(int value, size_t width) {
-  std::string text = std::to_string(value);
-  if (text.size() < width) text.insert(0, width - text.size(), '0');
-  return text;
-}
+std::string Kilograms(int64_t grams) { return values::FixedText(grams, 3); }
 
 // ---------------------------------------------------------------- products
 

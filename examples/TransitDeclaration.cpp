@@ -12,6 +12,8 @@
 #include <cstdint>
 #include <string>
 
+#include "ExampleValues.hpp"
+
 namespace example {
 namespace {
 
@@ -19,28 +21,7 @@ using namespace Belmirox;
 using xmlbind::DateTimeValue;
 using xmlbind::DecimalValue;
 using xmlbind::IntegerValue;
-
-// ---------------------------------------------------------------- values
-
-// A whole number of hundredths (cents) or thousandths (grams) as a decimal
-// text with that many places: FixedText(1525000, 3) is "1525.000".
-std::string FixedText(int64_t units, int places) {
-  std::string digits = std::to_string(units);
-  if (digits.size() <= static_cast<size_t>(places)) digits.insert(0, places + 1 - digits.size(), '0');
-  digits.insert(digits.size() - places, 1, '.');
-  return digits;
-}
-
-std::shared_ptr<DecimalValue> Cents(int64_t cents) { return DecimalValue::Parse(FixedText(cents, 2)); }
-std::shared_ptr<DecimalValue> Kilograms(int64_t grams) { return DecimalValue::Parse(FixedText(grams, 3)); }
-std::shared_ptr<IntegerValue> Number(int64_t value) { return IntegerValue::From(value); }
-
-// "0042" for Padded(42, 4).
-std::string Padded(int value, size_t width) {
-  std::string text = std::to_string(value);
-  if (text.size() < width) text.insert(0, width - text.size(), '0');
-  return text;
-}
+using namespace values;
 
 // ---------------------------------------------------------------- fixed parties
 

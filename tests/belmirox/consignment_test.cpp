@@ -11,6 +11,7 @@
 
 #include "Belmirox/Belmirox.hpp"
 #include "FacetTable.hpp"
+#include "OptionalChecks.hpp"
 #include "TestSupport.hpp"
 
 using namespace Belmirox;
@@ -25,11 +26,7 @@ namespace {
 constexpr const char* kNbsp = "\u00A0";     // no-break space, category Zs
 constexpr const char* kLineSep = "\u2028";  // line separator, category Zl
 
-std::string Repeat(const std::string& s, size_t n) {
-  std::string out;
-  for (size_t i = 0; i < n; ++i) out += s;
-  return out;
-}
+using test::Repeat;
 
 std::shared_ptr<IntegerValue> Int(int64_t v) { return IntegerValue::From(v); }
 std::shared_ptr<DecimalValue> Dec(std::string_view v) { return DecimalValue::Parse(v); }
@@ -431,7 +428,7 @@ TEST(ConsignmentDefaults, AbsentOptionalMembersRaiseTheirOwnError) {
   };
   for (const Absent& a : absent) {
     SCOPED_TRACE(a.source);
-    ExpectError(a.get, a.number, a.source, "The Property " + a.name + " is not valid. Set " + a.name + "Valid = true");
+    test::ExpectNotValid(a.get, a.number, a.source, a.name);
   }
 
   // The mandatory members of the same classes read without error.

@@ -19,6 +19,8 @@
 #include "Belmirox/Belmirox.hpp"
 #include "FacetTable.hpp"
 #include "Completeness.hpp"
+#include "DocumentChecks.hpp"
+#include "OptionalChecks.hpp"
 #include "TestSupport.hpp"
 #include "TransitDeclaration.hpp"
 
@@ -182,16 +184,6 @@ TEST(NewTransitDeclaration, HouseConsignmentItemAndCommodityHoldTheirListsAndNoO
   EXPECT_EQ(item->Consignee(), nullptr);
 }
 
-// One optional member of the house-consignment branch: reading it while its
-// flag is clear raises error 7 with these texts.
-struct OptionalCase {
-  const char* source;
-  const char* name;  // the name the sentence gives twice
-  std::function<void()> get;
-  std::function<bool()> isValid;
-  std::function<void(bool)> setValid;
-};
-
 TEST(NewTransitDeclaration, OptionalMembersOfTheHouseBranchAreAbsentUntilSet) {
   HouseConsignmentType10 house;
   ConsignmentItemType09 item;
@@ -204,12 +196,13 @@ TEST(NewTransitDeclaration, OptionalMembersOfTheHouseBranchAreAbsentUntilSet) {
   PreviousDocumentType08 itemDocument;
   PreviousDocumentType10 houseDocument;
   AdditionalReerenceType04 reference;
+  // Reading each while its flag is clear raises error 7 naming it twice.
 #define OPTIONAL_CASE(object, cls, property, name)                                          \
-  OptionalCase {                                                                            \
-    #cls "." #property, name, [&] { (void)object.property(); }, [&] { return object.IsValid##property(); }, \
+  test::OptionalCase {                                                                      \
+    #cls "." #property, name, 7, [&] { (void)object.property(); }, [&] { return object.IsValid##property(); }, \
         [&](bool v) { object.IsValid##property(v); }                                        \
   }
-  const std::vector<OptionalCase> cases = {
+  const std::vector<test::OptionalCase> cases = {
       OPTIONAL_CASE(house, HouseConsignmentType10, CountryOfDispatch, "countryOfDispatch"),
       OPTIONAL_CASE(house, HouseConsignmentType10, CountryOfDestination, "countryOfDestination"),
       OPTIONAL_CASE(house, HouseConsignmentType10, ReferenceNumberUCR, "referenceNumberUCR"),
@@ -218,8 +211,8 @@ TEST(NewTransitDeclaration, OptionalMembersOfTheHouseBranchAreAbsentUntilSet) {
       OPTIONAL_CASE(item, ConsignmentItemType09, CountryOfDestination, "countryOfDestination"),
       OPTIONAL_CASE(item, ConsignmentItemType09, ReferenceNumberUCR, "referenceNumberUCR"),
       OPTIONAL_CASE(consignee, ConsigneeType02, IdentificationNumber, "identificationNumber"),
-      OptionalCase{"ConsigneeType02.Name_", "Name_", [&] { (void)consignee.Name_(); },
-                   [&] { return consignee.IsValidName(); }, [&](bool v) { consignee.IsValidName(v); }},
+      test::OptionalCase{"ConsigneeType02.Name_", "Name_", 7, [&] { (void)consignee.Name_(); },
+                         [&] { return consignee.IsValidName(); }, [&](bool v) { consignee.IsValidName(v); }},
       OPTIONAL_CASE(address, AddressType12, Postcode, "postcode"),
       OPTIONAL_CASE(commodity, CommodityType07, CusCode, "cusCode"),
       OPTIONAL_CASE(code, CommodityCodeType02, CombinedNomenclatureCode, "combinedNomenclatureCode"),
@@ -239,17 +232,8 @@ TEST(NewTransitDeclaration, OptionalMembersOfTheHouseBranchAreAbsentUntilSet) {
       OPTIONAL_CASE(reference, AdditionalReerenceType04, ReferenceNumber, "referenceNumber"),
   };
 #undef OPTIONAL_CASE
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.source);
-    const std::string name = c.name;
-    const std::string sentence = "The Property " + name + " is not valid. Set " + name + "Valid = true";
-    EXPECT_FALSE(c.isValid());
-    ExpectError(c.get, 7, c.source, sentence);
-    c.setValid(true);  // present with its default, unchecked
-    EXPECT_NO_THROW(c.get());
-    c.setValid(false);
-    ExpectError(c.get, 7, c.source, sentence);
-  }
+  // Present with its default, unchecked, once set.
+  test::ExpectOptionalMembers(cases);
 
   // A value refused on its first set leaves the member absent.
   EXPECT_THROW(measure.NetMass(DecimalValue::Parse("0")), xmlbind::Error);
@@ -267,11 +251,7 @@ namespace {
 
 const std::string kNbsp = "\u00A0";  // no-break space, a separator (Zs)
 
-std::string Repeat(const std::string& s, size_t n) {
-  std::string out;
-  for (size_t k = 0; k < n; ++k) out += s;
-  return out;
-}
+using test::Repeat;
 
 }  // namespace
 
@@ -602,24 +582,9 @@ TEST(BuiltTransitDeclaration, RoundTripsThroughTextFileAndStream) {
     for (const auto& house : *houses) EXPECT_EQ(house->ConsignmentItem()->Count(), c.items);
     EXPECT_EQ(viaText->ToXml(), text);
 
-    const fs::path file = scratch.path() / "declaration.xml";
-    d->ToXmlFile(file.string());
-    EXPECT_NE(test::ReadFile(file).find("\r\n"), std::string::npos);
-    auto viaFile = LoadFile(file);
-    ASSERT_NE(viaFile, nullptr);
-    EXPECT_EQ(viaFile->ToXml(), text);
-
-    for (auto encoding :
-         {xmlbind::OutputEncoding_UTF8, xmlbind::OutputEncoding_UTF16, xmlbind::OutputEncoding_ISO88591}) {
-      SCOPED_TRACE(encoding);
-      const std::vector<uint8_t> bytes = d->ToXmlStream(true, xmlbind::OutputFormatting_Indented, encoding);
-      const fs::path streamed = scratch.path() / ("declaration-" + std::to_string(encoding) + ".xml");
-      std::ofstream(streamed, std::ios::binary)
-          .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-      auto viaStream = LoadFile(streamed);
-      ASSERT_NE(viaStream, nullptr);
-      EXPECT_EQ(viaStream->ToXml(), text);
-    }
+    const test::FileLoader load = [](const std::string& file) { return LoadFile(file); };
+    test::ExpectFileReadsBack(*d, scratch / "declaration.xml", load, text);
+    test::ExpectStreamsReadBack(*d, scratch.path(), "declaration", load, text);
   }
 }
 

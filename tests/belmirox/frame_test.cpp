@@ -11,6 +11,9 @@
 #include <thread>
 
 #include "Belmirox/Belmirox.hpp"
+#include "CodeListChecks.hpp"
+#include "ComponentChecks.hpp"
+#include "FrameChecks.hpp"
 #include "TestSupport.hpp"
 #include "xmlbind/Component.hpp"
 
@@ -21,14 +24,8 @@ namespace fs = std::filesystem;
 namespace {
 
 const char* const kNs = "http://ncts.dgtaxud.ec";
-const std::string kFailedLoad = "Failed load the element ";
-const std::string kFailedLoadTail =
-    ". No appropriate class exists to load the data into. Ensure that the XML document complies with the schema.";
 
-const xmlbind::TypeLibrary& TypeLib() {
-  static const xmlbind::TypeLibrary lib = xmlbind::TypeLibrary::Read(BELMIROX_LIBRARY);
-  return lib;
-}
+const xmlbind::TypeLibrary& TypeLib() { return test::TypeLibraryOf(BELMIROX_LIBRARY); }
 
 }  // namespace
 
@@ -36,14 +33,8 @@ const xmlbind::TypeLibrary& TypeLib() {
 
 TEST(ClassFactory, CreateClassRefusesNoneAndEveryIdThatIsNoElementClass) {
   ClassFactory factory;
-  ExpectError([&] { factory.CreateClass(ClsName_NONE); }, 1, "ClassFactory", "Invalid Class (NONE)");
-  ExpectError([&] { factory.CreateNamedClass(ClsName_NONE, "x"); }, 1, "ClassFactory", "Invalid Class (NONE)");
   // Collection ids, one past the last id and negative ids are all unknown.
-  for (int32_t id : {57, 72, 81, 82, -1, INT32_MIN}) {
-    SCOPED_TRACE(id);
-    ExpectError([&] { factory.CreateClass(id); }, 2, "ClassFactory", "Unknown Class id");
-    ExpectError([&] { factory.CreateNamedClass(id, "x"); }, 2, "ClassFactory", "Unknown Class id");
-  }
+  test::ExpectCreateClassRefuses(factory, {57, 72, 81, 82, -1, INT32_MIN});
 }
 
 TEST(ClassFactory, CreatesEveryElementClassUnderItsDefaultOrGivenName) {
@@ -65,29 +56,13 @@ TEST(ClassFactory, CreatesEveryElementClassUnderItsDefaultOrGivenName) {
   EXPECT_FALSE(holder->IsSuitableSubstitution("HolderOfTheTransitProcedureType14"));
 
   // Every id from 1 to 56 makes a new object of the class with that id, named by its key.
-  const xmlbind::LibraryMeta& lib = Library();
-  ASSERT_EQ(lib.elementClassCount, 56);
-  for (int32_t id = 1; id <= 56; ++id) {
-    SCOPED_TRACE(id);
-    auto a = std::dynamic_pointer_cast<xmlbind::ElementObject>(factory.CreateClass(id));
-    ASSERT_NE(a, nullptr);
-    EXPECT_EQ(a->Meta().classId, id);
-    EXPECT_EQ(a->ElementName(), lib.elementClasses[id - 1]->elementName);
-    EXPECT_TRUE(a->IsSuitableSubstitution(a->Meta().className));
-    EXPECT_EQ(a->TargetNamespace(), kNs);
-    EXPECT_NE(factory.CreateClass(id), a);
-  }
+  ASSERT_EQ(Library().elementClassCount, 56);
+  test::ExpectCreatesEveryElementClass(factory, test::ElementClassesOf(Library(), kNs));
 }
 
 TEST(ClassFactory, CreateClassCollection) {
   ClassFactory factory;
-  ExpectError([&] { factory.CreateClassCollection(ClsName_NONE, "x", "", 0, 1); }, 9, "CreateClassCollection",
-              "Invalid Class (NONE)");
-  for (int32_t id : {1, 11, 56, 82, -1}) {
-    SCOPED_TRACE(id);
-    ExpectError([&] { factory.CreateClassCollection(id, "x", "", 0, 1); }, 9, "CreateClassCollection",
-                "Unknown Collection Class id");
-  }
+  test::ExpectCreateClassCollectionRefuses(factory, {1, 11, 56, 82, -1});
 
   auto col = factory.CreateClassCollection(ClsName_GuaranteeType02Col, "Guarantee", "", 1, 9);
   auto guarantees = std::dynamic_pointer_cast<GuaranteeType02Col>(col);
@@ -101,77 +76,33 @@ TEST(ClassFactory, CreateClassCollection) {
   EXPECT_FALSE(guarantees->IsSuitableSubstitution("GuaranteeType02Col"));
   EXPECT_EQ(guarantees->TargetNamespace(), kNs);
 
-  // Every collection id works; the settings are passed on unchecked.
-  for (int32_t id = 57; id <= 81; ++id) {
-    SCOPED_TRACE(id);
-    auto c = factory.CreateClassCollection(id, "Name", "urn:other", 5, 2);
-    ASSERT_NE(c, nullptr);
-    EXPECT_EQ(c->Meta().classId, id);
-    EXPECT_EQ(c->ElementName(), "Name");
-    EXPECT_EQ(c->ElementNamespace(), "urn:other");
-    EXPECT_EQ(c->MinOccurs(), 5);
-    EXPECT_EQ(c->MaxOccurs(), 2);
-    EXPECT_TRUE(c->IsSuitableSubstitution(c->Meta().item->className));
-  }
+  // Every collection id works, 57 to 81; the settings are passed on unchecked.
+  ASSERT_EQ(Library().firstCollectionId, 57);
+  ASSERT_EQ(Library().collectionCount, 25);
+  test::ExpectCreatesEveryCollection(factory, test::CollectionsOf(Library()), kNs);
 }
 
 TEST(ClassFactory, CreateEnumCollectionAlwaysFails) {
   ClassFactory factory;
-  ExpectError([&] { factory.CreateEnumCollection(0, "", "x", 0, 1); }, 9, "CreateEnumCollection",
-              "Invalid Class (NONE)");
-  for (int32_t id : {1, 62, 81, 82, -3})
-    ExpectError([&] { factory.CreateEnumCollection(id, "", "x", 0, 1); }, 9, "CreateEnumCollection",
-                "Unknown Collection Class id");
+  test::ExpectCreateEnumCollectionFails(factory, {1, 62, 81, 82, -3});
 }
 
 TEST(ClassFactory, EnumConverterIsKeptPerFactory) {
   ClassFactory a, b;
-  EXPECT_EQ(a.EnumConverter(), a.EnumConverter());
-  EXPECT_NE(a.EnumConverter(), b.EnumConverter());
+  test::ExpectConverterKeptPerFactory(a.EnumConverter(), a.EnumConverter(), b.EnumConverter());
 }
 
 // ------------------------------------------------------------------ thread's factory
 
 TEST(GetClassFactory, OneFactoryPerThreadPreparingItsDefaultContextOnce) {
-  std::thread([] {
-    auto& ctx = xmlbind::RuntimeServices::Current().DefaultContext();
-    ctx.ContextFlag(true);
-
-    // A factory that the host makes touches neither the thread's factory nor the context.
-    ClassFactory own;
-    EXPECT_TRUE(ctx.GetNamespaceMap().Entries().empty());
-    EXPECT_TRUE(ctx.ContextFlag());
-
-    // The first element object on the thread makes the thread's factory.
-    TransitOperationType06 op;
-    const auto& entries = ctx.GetNamespaceMap().Entries();
-    ASSERT_EQ(entries.size(), 2u);
-    EXPECT_EQ(entries[0], (std::pair<std::string, std::string>{"http://www.w3.org/2001/XMLSchema-instance", "xs"}));
-    EXPECT_EQ(entries[1], (std::pair<std::string, std::string>{"http://www.w3.org/2007/XMLSchema-versioning", "vc"}));
-    EXPECT_FALSE(ctx.ContextFlag());
-
-    auto first = GetClassFactory();
-    EXPECT_EQ(first, GetClassFactory());
-    EXPECT_NE(first.get(), &own);
-    ctx.ContextFlag(true);
-    GetClassFactory();
-    EXPECT_EQ(ctx.GetNamespaceMap().Entries().size(), 2u);
-    EXPECT_TRUE(ctx.ContextFlag());  // prepared once only
-
-    // Another thread has a factory and a context of its own.
-    const ClassFactory* other = nullptr;
-    std::thread([&] {
-      other = GetClassFactory().get();
-      EXPECT_EQ(xmlbind::RuntimeServices::Current().DefaultContext().GetNamespaceMap().Entries().size(), 2u);
-    }).join();
-    EXPECT_NE(other, first.get());
-  }).join();
+  test::ExpectOneFactoryPerThread({[] { return GetClassFactory(); }, [] { return std::make_shared<ClassFactory>(); },
+                                   ClsName_TransitOperationType06, ClsName_CC015C,
+                                   {{"http://www.w3.org/2001/XMLSchema-instance", "xs"},
+                                    {"http://www.w3.org/2007/XMLSchema-versioning", "vc"}}});
 }
 
 TEST(GetClassFactory, AsXmlObjectBaseHandsBackWhatItIsGiven) {
-  EXPECT_EQ(AsXmlObjectBase(nullptr), nullptr);
-  auto rule = std::make_shared<Rule>();
-  EXPECT_EQ(AsXmlObjectBase(rule), rule);
+  test::ExpectHandsBackWhatItIsGiven(&AsXmlObjectBase, std::make_shared<Rule>());
 }
 
 // ------------------------------------------------------------------ class identifiers
@@ -209,22 +140,9 @@ TEST(EnumConversions, EveryListConvertsBothWays) {
       {"AesNctsP5FunalErrorCodes", 11}, {"CountryCodessOfficeLists", 38}, {"Flag", 2},
       {"MessageTypes", 91},            {"ModificationType", 3},          {"MonthOfYear", 12},
       {"PhaseIDtype", 2},              {"SystemUnavailabilityType", 3},  {"XmlErrorCodes", 15}};
-  for (int32_t i = 0; i < lib.codeListCount; ++i) {
-    const xmlbind::CodeListMeta& list = *lib.codeLists[i];
-    SCOPED_TRACE(list.name);
-    EXPECT_EQ(list.name, sizes[static_cast<size_t>(i)].first);
-    EXPECT_EQ(list.count, sizes[static_cast<size_t>(i)].second);
-    for (int32_t v = 0; v < list.count; ++v) {
-      EXPECT_EQ(conv->ToString(list, v), list.codes[v]);
-      EXPECT_EQ(conv->FromString(list, list.codes[v]), v);
-    }
-    // Out of range on both sides, and the empty text, name the library and the list.
-    const std::string prefix = std::string("Unknown enumeration value for Belmirox.") + list.name + " [";
-    ExpectError([&] { conv->ToString(list, list.count); }, 9, std::string(list.name) + "ToString",
-                prefix + std::to_string(list.count) + "]");
-    ExpectError([&] { conv->ToString(list, -1); }, 9, std::string(list.name) + "ToString", prefix + "-1]");
-    ExpectError([&] { conv->FromString(list, ""); }, 9, std::string(list.name) + "FromString", prefix + "]");
-  }
+  test::ExpectListSizes(lib, sizes);
+  // Out of range on both sides, and the empty text, name the library and the list.
+  test::ExpectEveryListConvertsBothWays(*conv, "Belmirox");
 }
 
 TEST(EnumConversions, TypedMethodsAndTheirEdgeCases) {
@@ -311,20 +229,12 @@ TEST(FromXml, RefusesElementsThatNoKeyNames) {
       {"<p:HolderOfTheTcedureType14 xmlns:p=\"http://ncts.dgtaxud.ec\"/>", "HolderOfTheTcedureType14"},
       {"<p:GuaranteeType02Col xmlns:p=\"http://ncts.dgtaxud.ec\"/>", "GuaranteeType02Col"},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.xml);
-    ExpectError([&] { f.FromXml(c.xml); }, 103, "FromXmlElement", kFailedLoad + c.lookup + kFailedLoadTail);
-  }
+  std::vector<test::LoadRefusal> refusals;
+  for (const Case& c : cases) refusals.push_back({c.xml, c.lookup});
+  test::ExpectNoKeyLoads(f, refusals);
 
   // Parse failures carry the parser's reason after CR LF.
-  auto e = test::CatchError([&] { f.FromXml("<p:CC015C xmlns:p=\"http://ncts.dgtaxud.ec\">"); }, 103);
-  EXPECT_EQ(e.Source(), "XmlObjectBase");
-  EXPECT_EQ(e.Description().rfind("Failed to parse XML\r\n", 0), 0u) << e.Description();
-  EXPECT_GT(e.Description().size(), std::string("Failed to parse XML\r\n").size());
-  const std::string missing = (fs::temp_directory_path() / "belmirox-no-such-file.xml").string();
-  auto m = test::CatchError([&] { f.FromXmlFile(missing); }, 103);
-  EXPECT_EQ(m.Source(), "XmlObjectBase");
-  EXPECT_EQ(m.Description().rfind("Failed to parse XML File " + missing + "\r\n", 0), 0u) << m.Description();
+  test::ExpectParseFailuresCarryTheReason(f, {"<p:CC015C xmlns:p=\"http://ncts.dgtaxud.ec\">"});
 }
 
 TEST(FromXml, DeclaredTypeNamesAClassThatNoElementNameReaches) {
@@ -366,10 +276,7 @@ TEST(TypeLibrary, CarriesTheFixedIdentifiersAndCountsItsTypes) {
   // its dual interface; each collection adds its event interface; the class
   // enumeration and the nine code lists.
   EXPECT_EQ(lib.classes.size(), 84u);
-  size_t dual = 0, events = 0;
-  for (const auto& i : lib.interfaces) (i.dual ? dual : events)++;
-  EXPECT_EQ(dual, 84u);
-  EXPECT_EQ(events, 25u);
+  test::ExpectInterfaceKinds(lib, 84u, 25u);
   EXPECT_EQ(lib.enums.size(), 10u);
   EXPECT_EQ(lib.TypeCount(), 203u);
   EXPECT_EQ(lib.FindEnum("Belmirox_Classes")->values.size(), 82u);
@@ -382,44 +289,14 @@ TEST(TypeLibrary, CarriesTheFixedIdentifiersAndCountsItsTypes) {
   for (const auto& i : lib.interfaces) ids.insert(i.iid);
   for (const auto& e : lib.enums) ids.insert(e.id);
   EXPECT_EQ(ids.size(), 1u + 84u + 109u + 10u);
+  test::ExpectDistinctIdentifiers(lib);
 
-  auto block = xmlbind::VersionBlock::Read(BELMIROX_LIBRARY);
-  EXPECT_EQ(block.Field("ProductName"), "Belmirox");
-  EXPECT_EQ(block.Field("InternalName"), "Belmirox");
-  EXPECT_EQ(block.Field("OriginalFilename"), "Belmirox.dll");
-  EXPECT_EQ(block.Field("FileVersion"), "2.0.0.0");
+  test::ExpectVersionFields(BELMIROX_LIBRARY, {{"ProductName", "Belmirox"},
+                                               {"InternalName", "Belmirox"},
+                                               {"OriginalFilename", "Belmirox.dll"},
+                                               {"FileVersion", "2.0.0.0"}});
 }
 
 TEST(Registration, RegistersAndCreatesEveryCreatableClass) {
-  const fs::path dir = fs::temp_directory_path() / ("belmirox-registry-" + std::to_string(::getpid()));
-  fs::remove_all(dir);
-  const std::string registry = (dir / "registry").string();
-  ::setenv("XMLBIND_REGISTRY", registry.c_str(), 1);
-
-  {
-    xmlbind::ComponentModule module(BELMIROX_LIBRARY);
-    ASSERT_EQ(module.RegisterServer(), xmlbind::hr::Ok);
-    EXPECT_EQ(xmlbind::Registry(registry).Classes().size(), 83u);
-    xmlbind::ComponentHost host(registry);
-    size_t created = 0;
-    for (const auto& c : TypeLib().classes) {
-      SCOPED_TRACE(c.name);
-      std::shared_ptr<xmlbind::Dispatchable> obj;
-      xmlbind::HResult result = host.TryCreateInstance(c.clsid, obj);
-      if (c.name == "EnumConversions") {
-        EXPECT_EQ(result, xmlbind::hr::ClassNotRegistered);
-        continue;
-      }
-      ASSERT_EQ(result, xmlbind::hr::Ok);
-      EXPECT_EQ(obj->DispatchTypeName(), c.name);
-      EXPECT_EQ(host.GetRegistry().FindClass(c.clsid)->progId, "Belmirox." + c.name);
-      ++created;
-    }
-    EXPECT_EQ(created, 83u);
-    ASSERT_EQ(module.UnregisterServer(), xmlbind::hr::Ok);
-    EXPECT_TRUE(xmlbind::Registry(registry).Classes().empty());
-  }
-
-  ::unsetenv("XMLBIND_REGISTRY");
-  fs::remove_all(dir);
+  test::ExpectRegistersEveryCreatableClass(BELMIROX_LIBRARY, 83u);
 }

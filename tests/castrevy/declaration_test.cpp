@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "Castrevy/Castrevy.hpp"
-#include "Completeness.hpp"
 #include "ImportDeclaration.hpp"
+#include "DocumentChecks.hpp"
 #include "TestSupport.hpp"
 
 using namespace Castrevy;
@@ -155,25 +155,10 @@ TEST(CompleteDeclaration, HoldsEveryClassAndEveryOptionalMember) {
     SCOPED_TRACE(twin ? "ID15AA" : "ID15A");
     const std::string text = twin ? example::BuildImportDeclarationTwin(goodsItems)->ToXml()
                                   : example::BuildImportDeclaration(goodsItems)->ToXml();
-    xmlbind::XmlDocument document;
-    ASSERT_TRUE(document.LoadXml(text)) << document.ParseErrorReason();
-    std::set<std::string> classes;
-    std::vector<std::string> gaps;
-    test::CheckComplete(
-        *document.DocumentElement(), twin ? ID15AA::kMeta : ID15A::kMeta,
+    test::ExpectCompleteDeclaration(
+        text, twin ? ID15AA::kMeta : ID15A::kMeta, "ID15A",
         [&](std::string_view list) -> size_t { return list == "GOOITEGDS" ? goodsItems : list == "ITI" ? 3 : 2; },
-        "ID15A", classes, gaps);
-    EXPECT_EQ(gaps, std::vector<std::string>{});
-
-    // Every element class is in the tree but the four annotations and the
-    // other root.
-    const xmlbind::LibraryMeta& library = Library();
-    for (int32_t id = 1; id <= library.elementClassCount; ++id) {
-      const std::string name = library.elementClasses[id - 1]->className;
-      const bool absent = name == "CodeList" || name == "Condition" || name == "Description" || name == "Rule" ||
-                          name == (twin ? "ID15A" : "ID15AA");
-      EXPECT_EQ(classes.count(name), absent ? 0u : 1u) << name;
-    }
+        twin ? "ID15A" : "ID15AA");
   }
 }
 
@@ -185,53 +170,29 @@ TEST(CompleteDeclaration, BothRootsRoundTripThroughTextFileAndStream) {
       std::shared_ptr<xmlbind::ElementObject> d;
       if (twin) d = example::BuildImportDeclarationTwin(goodsItems);
       else d = example::BuildImportDeclaration(goodsItems);
-      const std::string text = d->ToXml();
-      // A root of the same class reads back the same declaration.
-      auto readBack = [&](const std::function<void(xmlbind::ElementObject&)>& read) {
-        std::shared_ptr<xmlbind::ElementObject> back;
-        if (twin) back = std::make_shared<ID15AA>();
-        else back = std::make_shared<ID15A>();
-        read(*back);
-        EXPECT_EQ(back->ToXml(), text);
-        return back;
-      };
-
-      auto viaText = readBack([&](xmlbind::ElementObject& o) { o.FromXml(text); });
+      // A root of the same class reads back the same declaration; the
+      // factory reads it as the root.
+      auto viaText = test::ExpectReadsBackEveryWay(
+          *d,
+          [twin]() -> std::shared_ptr<xmlbind::ElementObject> {
+            if (twin) return std::make_shared<ID15AA>();
+            return std::make_shared<ID15A>();
+          },
+          [](const std::string& file) { return std::dynamic_pointer_cast<ID15A>(GetClassFactory()->FromXmlFile(file)); },
+          scratch.path(), "<ID15A><MesSenMES3>");
       if (twin) {
         EXPECT_EQ(std::dynamic_pointer_cast<ID15AA>(viaText)->GOOITEGDS()->Count(), goodsItems);
       } else {
         EXPECT_EQ(std::dynamic_pointer_cast<ID15A>(viaText)->GOOITEGDS()->Count(), goodsItems);
       }
 
-      const fs::path file = scratch / "declaration.xml";
-      d->ToXmlFile(file.string());
-      EXPECT_NE(test::ReadFile(file).find("\r\n"), std::string::npos);
-      readBack([&](xmlbind::ElementObject& o) { o.FromXmlFile(file.string()); });
-      auto viaFactory = std::dynamic_pointer_cast<ID15A>(GetClassFactory()->FromXmlFile(file.string()));
-      ASSERT_NE(viaFactory, nullptr);
-      EXPECT_EQ(viaFactory->ToXml(), text);
-
       // Greek names and places go through every encoding; ISO-8859-1 has to
       // write them as character references.
-      for (auto encoding :
-           {xmlbind::OutputEncoding_UTF8, xmlbind::OutputEncoding_UTF16, xmlbind::OutputEncoding_ISO88591}) {
-        SCOPED_TRACE(encoding);
-        const std::vector<uint8_t> bytes = d->ToXmlStream(true, xmlbind::OutputFormatting_Indented, encoding);
-        const fs::path streamed = scratch / ("declaration-" + std::to_string(encoding) + ".xml");
-        std::ofstream(streamed, std::ios::binary)
-            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-        readBack([&](xmlbind::ElementObject& o) { o.FromXmlFile(streamed.string()); });
-        if (encoding == xmlbind::OutputEncoding_ISO88591) {
-          const std::string latin1(bytes.begin(), bytes.end());
-          EXPECT_EQ(latin1.find("Πειραιάς"), std::string::npos);
-          EXPECT_NE(latin1.find("&#"), std::string::npos);
-        }
-      }
-
-      // Compact and without a header, it reads back to the same objects.
-      const std::string compact = d->ToXml(false, xmlbind::OutputFormatting_Compact);
-      EXPECT_EQ(compact.rfind("<ID15A><MesSenMES3>", 0), 0u);
-      readBack([&](xmlbind::ElementObject& o) { o.FromXml(compact); });
+      const std::vector<uint8_t> bytes =
+          d->ToXmlStream(true, xmlbind::OutputFormatting_Indented, xmlbind::OutputEncoding_ISO88591);
+      const std::string latin1(bytes.begin(), bytes.end());
+      EXPECT_EQ(latin1.find("Πειραιάς"), std::string::npos);
+      EXPECT_NE(latin1.find("&#"), std::string::npos);
     }
   }
 }

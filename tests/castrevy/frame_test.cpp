@@ -16,6 +16,9 @@
 #include <thread>
 
 #include "Castrevy/Castrevy.hpp"
+#include "CodeListChecks.hpp"
+#include "ComponentChecks.hpp"
+#include "FrameChecks.hpp"
 #include "TestSupport.hpp"
 #include "xmlbind/Component.hpp"
 
@@ -26,23 +29,12 @@ namespace fs = std::filesystem;
 namespace {
 
 const char* const kXsi = "http://www.w3.org/2001/XMLSchema-instance";
-const std::string kFailedLoad = "Failed load the element ";
-const std::string kFailedLoadTail =
-    ". No appropriate class exists to load the data into. Ensure that the XML document complies with the schema.";
 
-const xmlbind::TypeLibrary& TypeLib() {
-  static const xmlbind::TypeLibrary lib = xmlbind::TypeLibrary::Read(CASTREVY_LIBRARY);
-  return lib;
-}
+const xmlbind::TypeLibrary& TypeLib() { return test::TypeLibraryOf(CASTREVY_LIBRARY); }
 
 // Element classes by id: class name and default element name, which is also
 // the key that the loaders look for.
-struct ElementClass {
-  int32_t id;
-  const char* name;
-  const char* key;
-};
-const ElementClass kElementClasses[] = {
+const std::vector<test::ElementClassRow> kElementClasses = {
     {1,  "ADDCON789",       "ADDCON789"},
     {2,  "CALTAXGOD",       "CALTAXGOD"},
     {3,  "CARTRA100",       "CARTRA100"},
@@ -87,12 +79,7 @@ const ElementClass kElementClasses[] = {
 };
 
 // Collections by id and the class of their items.
-struct CollectionClass {
-  int32_t id;
-  const char* name;
-  const char* item;
-};
-const CollectionClass kCollections[] = {
+const std::vector<test::CollectionRow> kCollections = {
     {42, "ADDCON789Col",        "ADDCON789"},
     {43, "CALTAXGODCol",        "CALTAXGOD"},
     {44, "CONNR2Col",           "CONNR2"},
@@ -133,35 +120,15 @@ const char* const kDeclaration =
 
 TEST(ClassFactory, RefusesNoneAndEveryIdThatIsNoElementClass) {
   ClassFactory factory;
-  ExpectError([&] { factory.CreateClass(ClsName_NONE); }, 1, "ClassFactory", "Invalid Class (NONE)");
-  ExpectError([&] { factory.CreateNamedClass(ClsName_NONE, "x"); }, 1, "ClassFactory", "Invalid Class (NONE)");
   // Collection ids, one past the last id and negative ids are all unknown.
-  for (int32_t id : {42, 46, 57, 58, -1, INT32_MIN, INT32_MAX}) {
-    SCOPED_TRACE(id);
-    ExpectError([&] { factory.CreateClass(id); }, 2, "ClassFactory", "Unknown Class id");
-    ExpectError([&] { factory.CreateNamedClass(id, "x"); }, 2, "ClassFactory", "Unknown Class id");
-  }
+  test::ExpectCreateClassRefuses(factory, {42, 46, 57, 58, -1, INT32_MIN, INT32_MAX});
 }
 
 TEST(ClassFactory, EveryElementIdCreatesItsClassUnderItsKey) {
   ClassFactory factory;
-  ASSERT_EQ(std::size(kElementClasses), 41u);
+  ASSERT_EQ(kElementClasses.size(), 41u);
   ASSERT_EQ(Library().elementClassCount, 41);
-  for (const ElementClass& c : kElementClasses) {
-    SCOPED_TRACE(c.name);
-    auto obj = std::dynamic_pointer_cast<xmlbind::ElementObject>(factory.CreateClass(c.id));
-    ASSERT_NE(obj, nullptr);
-    EXPECT_EQ(obj->Meta().classId, c.id);
-    EXPECT_STREQ(obj->Meta().className, c.name);
-    EXPECT_EQ(obj->ElementName(), c.key);
-    EXPECT_EQ(obj->TargetNamespace(), "");
-    EXPECT_TRUE(obj->IsSuitableSubstitution(c.name));
-    EXPECT_NE(factory.CreateClass(c.id), obj);  // a new object every time
-
-    auto named = factory.CreateNamedClass(c.id, "Elsewhere");
-    EXPECT_EQ(named->ElementName(), "Elsewhere");
-    EXPECT_STREQ(std::dynamic_pointer_cast<xmlbind::ElementObject>(named)->Meta().className, c.name);
-  }
+  test::ExpectCreatesEveryElementClass(factory, kElementClasses);
 
   EXPECT_NE(std::dynamic_pointer_cast<IMPCUSOFF>(factory.CreateClass(18)), nullptr);
   EXPECT_EQ(factory.CreateClass(18)->ElementName(), "IMPCUSOFF");
@@ -178,13 +145,7 @@ TEST(ClassFactory, EveryElementIdCreatesItsClassUnderItsKey) {
 
 TEST(ClassFactory, EveryCollectionIdCreatesItsCollection) {
   ClassFactory factory;
-  ExpectError([&] { factory.CreateClassCollection(ClsName_NONE, "x", "", 0, 1); }, 9, "CreateClassCollection",
-              "Invalid Class (NONE)");
-  for (int32_t id : {1, 16, 17, 41, 58, -1, INT32_MIN}) {
-    SCOPED_TRACE(id);
-    ExpectError([&] { factory.CreateClassCollection(id, "x", "", 0, 1); }, 9, "CreateClassCollection",
-                "Unknown Collection Class id");
-  }
+  test::ExpectCreateClassCollectionRefuses(factory, {1, 16, 17, 41, 58, -1, INT32_MIN});
 
   auto iti = std::dynamic_pointer_cast<ITICol>(factory.CreateClassCollection(48, "ITI", "", 0, 99));
   ASSERT_NE(iti, nullptr);
@@ -196,45 +157,21 @@ TEST(ClassFactory, EveryCollectionIdCreatesItsCollection) {
   EXPECT_TRUE(iti->IsSuitableSubstitution("ITI"));
   EXPECT_FALSE(iti->IsSuitableSubstitution("ITICol"));
 
-  ASSERT_EQ(std::size(kCollections), 16u);
+  ASSERT_EQ(kCollections.size(), 16u);
   ASSERT_EQ(Library().firstCollectionId, 42);
   ASSERT_EQ(Library().collectionCount, 16);
-  for (const CollectionClass& c : kCollections) {
-    SCOPED_TRACE(c.name);
-    // The settings are stored as given; nothing compares the minimum with the maximum.
-    auto col = factory.CreateClassCollection(c.id, "Name", "urn:other", 5, 2);
-    ASSERT_NE(col, nullptr);
-    EXPECT_EQ(col->Meta().classId, c.id);
-    EXPECT_STREQ(col->Meta().className, c.name);
-    EXPECT_STREQ(col->Meta().item->className, c.item);
-    EXPECT_EQ(col->ElementName(), "Name");
-    EXPECT_EQ(col->ElementNamespace(), "urn:other");
-    EXPECT_EQ(col->MinOccurs(), 5);
-    EXPECT_EQ(col->MaxOccurs(), 2);
-    EXPECT_TRUE(col->IsSuitableSubstitution(c.item));
-    EXPECT_FALSE(col->IsSuitableSubstitution(c.name));
-    // Its items are of the item class.
-    auto added = col->Invoke("AddNew", xmlbind::InvokeKind_Method);
-    auto item = std::dynamic_pointer_cast<xmlbind::ElementObject>(std::get<std::shared_ptr<xmlbind::Dispatchable>>(added));
-    ASSERT_NE(item, nullptr);
-    EXPECT_STREQ(item->Meta().className, c.item);
-    EXPECT_EQ(item->ElementName(), "Name");
-  }
+  // The settings are stored as given; nothing compares the minimum with the maximum.
+  test::ExpectCreatesEveryCollection(factory, kCollections, "");
 }
 
 TEST(ClassFactory, CreateEnumCollectionFailsForEveryId) {
   ClassFactory factory;
-  ExpectError([&] { factory.CreateEnumCollection(0, "", "x", 0, 1); }, 9, "CreateEnumCollection",
-              "Invalid Class (NONE)");
-  for (int32_t id : {1, 16, 42, 48, 57, 58, -3})
-    ExpectError([&] { factory.CreateEnumCollection(id, "", "x", 0, 1); }, 9, "CreateEnumCollection",
-                "Unknown Collection Class id");
+  test::ExpectCreateEnumCollectionFails(factory, {1, 16, 42, 48, 57, 58, -3});
 }
 
 TEST(ClassFactory, EnumConverterIsKeptPerFactory) {
   ClassFactory a, b;
-  EXPECT_EQ(a.EnumConverter(), a.EnumConverter());
-  EXPECT_NE(a.EnumConverter(), b.EnumConverter());
+  test::ExpectConverterKeptPerFactory(a.EnumConverter(), a.EnumConverter(), b.EnumConverter());
   EXPECT_EQ(GetClassFactory()->EnumConverter(), GetClassFactory()->EnumConverter());
   EXPECT_NE(GetClassFactory()->EnumConverter(), a.EnumConverter());
 }
@@ -242,48 +179,13 @@ TEST(ClassFactory, EnumConverterIsKeptPerFactory) {
 // ------------------------------------------------------------------ thread's factory
 
 TEST(GetClassFactory, OneFactoryPerThreadRegisteringOnlyXsOnce) {
-  std::thread([] {
-    auto& ctx = xmlbind::RuntimeServices::Current().DefaultContext();
-    ctx.ContextFlag(true);
-
-    // A factory that the host makes touches neither the thread's factory nor the context.
-    ClassFactory own;
-    EXPECT_TRUE(ctx.GetNamespaceMap().Entries().empty());
-    EXPECT_TRUE(ctx.ContextFlag());
-
-    // The first element object on the thread makes the thread's factory; the
-    // only prefix is "xs", and the message's empty namespace gets none.
-    HEAHEA header;
-    const auto& entries = ctx.GetNamespaceMap().Entries();
-    ASSERT_EQ(entries.size(), 1u);
-    EXPECT_EQ(entries[0], (std::pair<std::string, std::string>{kXsi, "xs"}));
-    EXPECT_FALSE(ctx.ContextFlag());
-
-    // Later calls and objects prepare nothing again.
-    auto first = GetClassFactory();
-    EXPECT_EQ(first, GetClassFactory());
-    EXPECT_NE(first.get(), &own);
-    ctx.GetNamespaceMap().Clear();
-    ctx.ContextFlag(true);
-    GetClassFactory();
-    Rule rule;
-    EXPECT_TRUE(ctx.GetNamespaceMap().Entries().empty());
-    EXPECT_TRUE(ctx.ContextFlag());
-
-    // Another thread has a factory and a context of its own.
-    const ClassFactory* other = nullptr;
-    std::thread([&] {
-      other = GetClassFactory().get();
-      EXPECT_EQ(xmlbind::RuntimeServices::Current().DefaultContext().GetNamespaceMap().Entries().size(), 1u);
-    }).join();
-    EXPECT_NE(other, first.get());
-  }).join();
+  // The only prefix is "xs"; the message's empty namespace gets none.
+  test::ExpectOneFactoryPerThread({[] { return GetClassFactory(); }, [] { return std::make_shared<ClassFactory>(); },
+                                   ClsName_HEAHEA, ClsName_ID15A, {{kXsi, "xs"}}});
 }
 
 TEST(GetClassFactory, AsXmlObjectBaseHandsBackWhatItIsGiven) {
-  EXPECT_EQ(AsXmlObjectBase(nullptr), nullptr);
-  auto header = std::make_shared<HEAHEA>();
-  EXPECT_EQ(AsXmlObjectBase(header), header);
+  test::ExpectHandsBackWhatItIsGiven(&AsXmlObjectBase, std::make_shared<HEAHEA>());
 }
 
 // ------------------------------------------------------------------ loading documents
@@ -339,43 +241,24 @@ TEST(FromXml, KeysAreDefaultElementNamesInNoNamespace) {
 
 TEST(FromXml, RefusesElementsThatNoKeyNames) {
   auto& f = *GetClassFactory();
-  struct Case {
-    const char* xml;
-    const char* lookup;
-  };
-  const Case cases[] = {
-      {"<CodeList name=\"x\"/>", "CodeList"},                   // the class name, not the key
-      {"<RULE name=\"x\"/>", "RULE"},                           // letter case counts
-      {"<ID15AA/>", "ID15AA"},                                  // the twin has no key of its own
-      {"<ID15A xmlns=\"urn:import\"/>", "ID15A"},               // any namespace matches no key
-      {"<p:HEAHEA xmlns:p=\"urn:import\"/>", "HEAHEA"},
-      {"<ITICol/>", "ITICol"},                                  // collections have no key
-      {"<ITINERARY/>", "ITINERARY"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.xml);
-    ExpectError([&] { f.FromXml(c.xml); }, 103, "FromXmlElement", kFailedLoad + c.lookup + kFailedLoadTail);
-  }
+  test::ExpectNoKeyLoads(f, {
+                                {"<CodeList name=\"x\"/>", "CodeList"},      // the class name, not the key
+                                {"<RULE name=\"x\"/>", "RULE"},              // letter case counts
+                                {"<ID15AA/>", "ID15AA"},                     // the twin has no key of its own
+                                {"<ID15A xmlns=\"urn:import\"/>", "ID15A"},  // any namespace matches no key
+                                {"<p:HEAHEA xmlns:p=\"urn:import\"/>", "HEAHEA"},
+                                {"<ITICol/>", "ITICol"},  // collections have no key
+                                {"<ITINERARY/>", "ITINERARY"},
+                            });
   // A declaration in a namespace is refused as a whole, however well it reads otherwise.
   std::string namespaced = kDeclaration;
   namespaced.insert(6, " xmlns=\"urn:import\"");
-  ExpectError([&] { f.FromXml(namespaced); }, 103, "FromXmlElement", kFailedLoad + "ID15A" + kFailedLoadTail);
+  test::ExpectNoKeyLoads(f, {{namespaced, "ID15A"}});
 }
 
 TEST(FromXml, ParseFailuresCarryTheParsersReason) {
-  auto& f = *GetClassFactory();
-  const std::string head = "Failed to parse XML\r\n";
-  for (const char* text : {"", "   ", "<ID15A>", "<ID15A></id15a>", "not xml", "<a/><b/>"}) {
-    SCOPED_TRACE(text);
-    auto e = test::CatchError([&] { f.FromXml(text); }, 103);
-    EXPECT_EQ(e.Source(), "XmlObjectBase");
-    EXPECT_EQ(e.Description().rfind(head, 0), 0u) << e.Description();
-    EXPECT_GT(e.Description().size(), head.size()) << "no reason given";
-  }
-  const std::string missing = (fs::temp_directory_path() / "castrevy-no-such-file.xml").string();
-  auto m = test::CatchError([&] { f.FromXmlFile(missing); }, 103);
-  EXPECT_EQ(m.Source(), "XmlObjectBase");
-  EXPECT_EQ(m.Description().rfind("Failed to parse XML File " + missing + "\r\n", 0), 0u) << m.Description();
+  test::ExpectParseFailuresCarryTheReason(*GetClassFactory(),
+                                          {"", "   ", "<ID15A>", "<ID15A></id15a>", "not xml", "<a/><b/>"});
 }
 
 // ------------------------------------------------------------------ annotation elements
@@ -610,13 +493,7 @@ TEST(EnumConversions, TheRuntimeReachesEachPairByItsName) {
 namespace {
 
 // Class, dispatch interface and, for collections, event interface identifiers.
-struct ClassIds {
-  const char* name;
-  const char* clsid;
-  const char* iid;
-  const char* events;  // "" for none
-};
-const ClassIds kClassIds[] = {
+const std::vector<test::Identity> kClassIds = {
     {"EnumConversions",    "{C2236C64-6FD5-4DF9-A69C-718A4B44419E}", "{65B03C6D-969F-4149-9336-13F9E1AACB2D}", ""},
     {"ClassFactory",       "{035E2FAE-42A2-4882-8985-90E2762126C5}", "{A37A4C35-2E45-41D7-B1BE-119D55D89853}", ""},
     {"Enumerations",       "{C754B6BB-5817-4E7D-A75E-5C59F605BA75}", "{EAEE33BF-F754-4D7A-8DBB-5C1339730A4F}", ""},
@@ -679,11 +556,7 @@ const ClassIds kClassIds[] = {
     {"VEHINVVECDETGICol",  "{A622DF29-C1D0-4F4B-A106-9FDFC17D99F8}", "{AAC47F02-6643-4C52-92CD-0CC90351355C}", "{12FD63F7-3E07-4B15-A07D-5E28C0DB970F}"},
 };
 
-struct EnumId {
-  const char* name;
-  const char* id;
-};
-const EnumId kEnumIds[] = {
+const std::vector<test::FixedId> kEnumIds = {
     {"Castrevy_Classes",          "{BD990654-606F-48D6-8F86-DE6D71B0616C}"},
     {"BusinessFunctionalityCode", "{E9FDCAF6-46F7-4636-A248-8EA4545D7573}"},
     {"DayInTheWeek",              "{AAD9F613-3ED0-4E4B-A69E-72757C9DE47E}"},
@@ -714,32 +587,8 @@ TEST(TypeLibrary, IdentityHelpStringAndLocale) {
 
 TEST(TypeLibrary, EveryClassInterfaceAndEnumerationHasItsFixedIdentifier) {
   const xmlbind::TypeLibrary& lib = TypeLib();
-  for (const ClassIds& c : kClassIds) {
-    SCOPED_TRACE(c.name);
-    const auto* coclass = lib.FindClass(c.name);
-    ASSERT_NE(coclass, nullptr);
-    EXPECT_EQ(coclass->clsid.ToString(), c.clsid);
-    const auto* dispatch = lib.FindInterface(std::string("_") + c.name);
-    ASSERT_NE(dispatch, nullptr);
-    EXPECT_EQ(dispatch->iid.ToString(), c.iid);
-    EXPECT_TRUE(dispatch->dual);
-    const auto* events = lib.FindInterface(std::string("__") + c.name);
-    if (*c.events == '\0') {
-      EXPECT_EQ(events, nullptr);
-      continue;
-    }
-    ASSERT_NE(events, nullptr);
-    EXPECT_EQ(events->iid.ToString(), c.events);
-    EXPECT_FALSE(events->dual);
-    ASSERT_EQ(events->members.size(), 1u);
-    EXPECT_EQ(events->members[0].name, "OnCollectionChange");
-  }
-  for (const EnumId& e : kEnumIds) {
-    SCOPED_TRACE(e.name);
-    const auto* found = lib.FindEnum(e.name);
-    ASSERT_NE(found, nullptr);
-    EXPECT_EQ(found->id.ToString(), e.id);
-  }
+  test::ExpectIdentities(lib, kClassIds);
+  EXPECT_EQ(test::ExpectFixedIds(lib, kEnumIds).enums, kEnumIds.size());
 
   // Three frame classes, 41 element classes and 16 collections, each with its
   // dispatch interface; each collection adds its event interface; the class
@@ -747,11 +596,8 @@ TEST(TypeLibrary, EveryClassInterfaceAndEnumerationHasItsFixedIdentifier) {
   EXPECT_EQ(lib.classes.size(), 60u);
   EXPECT_EQ(lib.interfaces.size(), 76u);
   EXPECT_EQ(lib.enums.size(), 12u);
-  std::set<xmlbind::Guid> ids{lib.libid};
-  for (const auto& c : lib.classes) ids.insert(c.clsid);
-  for (const auto& i : lib.interfaces) ids.insert(i.iid);
-  for (const auto& e : lib.enums) ids.insert(e.id);
-  EXPECT_EQ(ids.size(), 1u + 60u + 76u + 12u);
+  EXPECT_EQ(lib.TypeCount(), 60u + 76u + 12u);
+  test::ExpectDistinctIdentifiers(lib);
 }
 
 TEST(TypeLibrary, EnumerationsNameTheirMembers) {
@@ -760,12 +606,12 @@ TEST(TypeLibrary, EnumerationsNameTheirMembers) {
   ASSERT_NE(classes, nullptr);
   ASSERT_EQ(classes->values.size(), 58u);
   EXPECT_EQ(classes->values[0].name, "ClsName_NONE");
-  for (const ElementClass& c : kElementClasses) {
-    EXPECT_EQ(classes->values[static_cast<size_t>(c.id)].name, std::string("ClsName_") + c.name);
+  for (const test::ElementClassRow& c : kElementClasses) {
+    EXPECT_EQ(classes->values[static_cast<size_t>(c.id)].name, std::string("ClsName_") + c.className);
     EXPECT_EQ(classes->values[static_cast<size_t>(c.id)].value, c.id);
   }
-  for (const CollectionClass& c : kCollections) {
-    EXPECT_EQ(classes->values[static_cast<size_t>(c.id)].name, std::string("ClsName_") + c.name);
+  for (const test::CollectionRow& c : kCollections) {
+    EXPECT_EQ(classes->values[static_cast<size_t>(c.id)].name, std::string("ClsName_") + c.className);
     EXPECT_EQ(classes->values[static_cast<size_t>(c.id)].value, c.id);
   }
 
@@ -800,34 +646,5 @@ TEST(TypeLibrary, EnumerationsNameTheirMembers) {
 }
 
 TEST(Registration, RegistersAndCreatesEveryCreatableClass) {
-  const fs::path dir = fs::temp_directory_path() / ("castrevy-registry-" + std::to_string(::getpid()));
-  fs::remove_all(dir);
-  const std::string registry = (dir / "registry").string();
-  ::setenv("XMLBIND_REGISTRY", registry.c_str(), 1);
-
-  {
-    xmlbind::ComponentModule module(CASTREVY_LIBRARY);
-    ASSERT_EQ(module.RegisterServer(), xmlbind::hr::Ok);
-    EXPECT_EQ(xmlbind::Registry(registry).Classes().size(), 59u);
-    xmlbind::ComponentHost host(registry);
-    size_t created = 0;
-    for (const auto& c : TypeLib().classes) {
-      SCOPED_TRACE(c.name);
-      std::shared_ptr<xmlbind::Dispatchable> obj;
-      xmlbind::HResult result = host.TryCreateInstance(c.clsid, obj);
-      if (c.name == "EnumConversions") {  // reached only through a factory
-        EXPECT_EQ(result, xmlbind::hr::ClassNotRegistered);
-        continue;
-      }
-      ASSERT_EQ(result, xmlbind::hr::Ok);
-      EXPECT_EQ(obj->DispatchTypeName(), c.name);
-      ++created;
-    }
-    EXPECT_EQ(created, 59u);
-    ASSERT_EQ(module.UnregisterServer(), xmlbind::hr::Ok);
-    EXPECT_TRUE(xmlbind::Registry(registry).Classes().empty());
-  }
-
-  ::unsetenv("XMLBIND_REGISTRY");
-  fs::remove_all(dir);
+  test::ExpectRegistersEveryCreatableClass(CASTREVY_LIBRARY, 59u);
 }

@@ -15,6 +15,7 @@
 
 #include "Castrevy/Castrevy.hpp"
 #include "Completeness.hpp"
+#include "DocumentChecks.hpp"
 #include "TestSupport.hpp"
 
 using namespace Castrevy;
@@ -520,24 +521,14 @@ TEST(GoodsItemDocument, FullGoodsItemRoundTripsThroughFileAndStream) {
   auto g = FullGoodsItem();
   const std::string text = g->ToXml();
 
+  const test::FileLoader viaFactory = [](const std::string& file) {
+    return std::dynamic_pointer_cast<GOOITEGDS>(GetClassFactory()->FromXmlFile(file));
+  };
   const fs::path file = scratch / "goodsitem.xml";
-  g->ToXmlFile(file.string());
-  auto viaFile = std::dynamic_pointer_cast<GOOITEGDS>(GetClassFactory()->FromXmlFile(file.string()));
-  ASSERT_NE(viaFile, nullptr);
-  EXPECT_EQ(viaFile->ToXml(), text);
+  test::ExpectFileReadsBack(*g, file, viaFactory, text);
   GOOITEGDS viaObjectFile;
   viaObjectFile.FromXmlFile(file.string());
   EXPECT_EQ(viaObjectFile.ToXml(), text);
 
-  for (auto encoding :
-       {xmlbind::OutputEncoding_UTF8, xmlbind::OutputEncoding_UTF16, xmlbind::OutputEncoding_ISO88591}) {
-    SCOPED_TRACE(encoding);
-    const std::vector<uint8_t> bytes = g->ToXmlStream(true, xmlbind::OutputFormatting_Indented, encoding);
-    const fs::path streamed = scratch / ("goodsitem-" + std::to_string(encoding) + ".xml");
-    std::ofstream(streamed, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    auto viaStream = std::dynamic_pointer_cast<GOOITEGDS>(GetClassFactory()->FromXmlFile(streamed.string()));
-    ASSERT_NE(viaStream, nullptr);
-    EXPECT_EQ(viaStream->ToXml(), text);
-  }
+  test::ExpectStreamsReadBack(*g, scratch.path(), "goodsitem", viaFactory, text);
 }

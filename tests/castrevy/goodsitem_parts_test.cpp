@@ -24,11 +24,7 @@ namespace {
 
 std::shared_ptr<DecimalValue> Dec(std::string_view v) { return DecimalValue::Parse(v); }
 
-std::string Repeat(const std::string& s, size_t n) {
-  std::string out;
-  for (size_t i = 0; i < n; ++i) out += s;
-  return out;
-}
+using test::Repeat;
 
 // Up to and beyond the maximum of a ".{1,n}" entry, and empty.
 std::vector<test::FacetCase> UpTo(size_t n) {

@@ -13,6 +13,7 @@
 
 #include "Castrevy/Castrevy.hpp"
 #include "FacetTable.hpp"
+#include "OptionalChecks.hpp"
 #include "TestSupport.hpp"
 
 using namespace Castrevy;
@@ -24,11 +25,7 @@ namespace {
 
 std::shared_ptr<DecimalValue> Dec(std::string_view v) { return DecimalValue::Parse(v); }
 
-std::string Repeat(const std::string& s, size_t n) {
-  std::string out;
-  for (size_t i = 0; i < n; ++i) out += s;
-  return out;
-}
+using test::Repeat;
 
 // The optional items of one class, reached by name as a host reaches them:
 // each reads False in its flag and raises its own error on a Get.
@@ -49,7 +46,7 @@ void ExpectAllAbsent(const AbsentItems& a) {
     listed.insert(name);
     EXPECT_FALSE(std::get<bool>(object->Invoke("IsValid" + name, xmlbind::InvokeKind_PropertyGet))) << name;
     ExpectError([&] { object->Invoke(name, xmlbind::InvokeKind_PropertyGet); }, number, a.className + "." + name,
-                "The Property " + name + " is not valid. Set " + name + "Valid = true");
+                test::NotValidSentence(name));
   };
   for (const std::string& name : a.texts) check(name, 7);
   for (const std::string& name : a.codes) check(name, 8);
@@ -548,7 +545,7 @@ TEST(GoodsItemCodes, FlagItemsAreStoredUncheckedAndConvertedWhenWrittenOrRead) {
     const std::string open = "<" + c.element + ">", close = "</" + c.element + ">";
     auto h = c.make();
     ExpectError([&] { c.get(*h); }, 8, c.source,
-                "The Property " + c.element + " is not valid. Set " + c.element + "Valid = true");
+                test::NotValidSentence(c.element));
     EXPECT_EQ(h->ToXml().find(open), std::string::npos);
 
     // Present by its flag alone, the item holds the list's first member.

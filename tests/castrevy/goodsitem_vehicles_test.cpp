@@ -18,11 +18,7 @@ namespace errc = xmlbind::errc;
 
 namespace {
 
-std::string Repeat(const std::string& s, size_t n) {
-  std::string out;
-  for (size_t i = 0; i < n; ++i) out += s;
-  return out;
-}
+using test::Repeat;
 
 std::vector<test::FacetCase> UpTo(size_t n) {
   return {{Repeat("v", n), 0}, {Repeat("v", n + 1), errc::LengthFacet}, {"", errc::PatternMismatch},

@@ -11,6 +11,7 @@
 
 #include "Castrevy/Castrevy.hpp"
 #include "FacetTable.hpp"
+#include "OptionalChecks.hpp"
 #include "TestSupport.hpp"
 
 using namespace Castrevy;
@@ -19,11 +20,7 @@ namespace errc = xmlbind::errc;
 
 namespace {
 
-std::string Repeat(const std::string& s, size_t n) {
-  std::string out;
-  for (size_t i = 0; i < n; ++i) out += s;
-  return out;
-}
+using test::Repeat;
 
 const char* const kCalendar =
     "[1-9][0-9]{3}(([0][1|3|5|7|8])([0][1-9]|[1-2][0-9]|[3][0-1])|([0][4|6|9])([0][1-9]|[1-2][0-9]|[3][0])|"
@@ -292,7 +289,7 @@ TEST(NewHeader, MandatoryItemsHoldTheEmptyTextAndEveryOptionalGetRaises) {
     SCOPED_TRACE(o.name);
     EXPECT_FALSE(o.isValid(h));
     const std::string n = o.name;
-    ExpectError([&] { o.get(h); }, o.error, "HEAHEA." + n, "The Property " + n + " is not valid. Set " + n + "Valid = true");
+    ExpectError([&] { o.get(h); }, o.error, "HEAHEA." + n, test::NotValidSentence(n));
   }
 }
 

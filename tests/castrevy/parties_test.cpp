@@ -14,6 +14,7 @@
 
 #include "Castrevy/Castrevy.hpp"
 #include "FacetTable.hpp"
+#include "OptionalChecks.hpp"
 #include "TestSupport.hpp"
 
 using namespace Castrevy;
@@ -23,11 +24,7 @@ namespace errc = xmlbind::errc;
 
 namespace {
 
-std::string Repeat(const std::string& s, size_t n) {
-  std::string out;
-  for (size_t i = 0; i < n; ++i) out += s;
-  return out;
-}
+using test::Repeat;
 
 constexpr int32_t ok = 0, pattern = errc::PatternMismatch, length = errc::LengthFacet;
 
@@ -67,11 +64,7 @@ std::vector<test::FacetCase> SpecialMentionCases() {
   return {{"10600", ok}, {"a b c", ok}, {"1060", length}, {"106000", length}, {"", length}, {"10\n00", pattern}};
 }
 
-template <class T>
-test::FieldCases Field(const std::string& source, void (T::*let)(std::string_view),
-                       const std::string& (T::*get)() const, std::string valid, std::vector<test::FacetCase> cases) {
-  return {source, test::TextField<T>(std::move(valid), let, get), std::move(cases)};
-}
+using test::Field;
 
 }  // namespace
 
@@ -261,7 +254,7 @@ TEST(TraderDefaults, NewTradersHoldNothingAndEveryGetRaisesItsOwnError) {
     SCOPED_TRACE(a.source);
     const std::string name = a.source.substr(a.source.find('.') + 1);
     EXPECT_FALSE(a.flag());
-    ExpectError(a.get, 7, a.source, "The Property " + name + " is not valid. Set " + name + "Valid = true");
+    ExpectError(a.get, 7, a.source, test::NotValidSentence(name));
   }
 
   // Nothing absent is written: a new trader is an empty element.
@@ -490,7 +483,7 @@ TEST(ContactDefaults, EveryItemIsAbsentAndRaisesWithItsOwnName) {
   for (const auto& [get, flag, name] : absent) {
     SCOPED_TRACE(name);
     EXPECT_FALSE(flag());
-    ExpectError(get, 7, "ADDCON789." + name, "The Property " + name + " is not valid. Set " + name + "Valid = true");
+    ExpectError(get, 7, "ADDCON789." + name, test::NotValidSentence(name));
   }
   EXPECT_EQ(c->ToXml(false, xmlbind::OutputFormatting_Compact), "<ADDCON789/>");
 

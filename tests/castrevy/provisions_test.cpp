@@ -20,19 +20,11 @@ namespace errc = xmlbind::errc;
 
 namespace {
 
-std::string Repeat(const std::string& s, size_t n) {
-  std::string out;
-  for (size_t i = 0; i < n; ++i) out += s;
-  return out;
-}
+using test::Repeat;
 
 constexpr int32_t ok = 0, pattern = errc::PatternMismatch, length = errc::LengthFacet;
 
-template <class T>
-test::FieldCases Field(const std::string& source, void (T::*let)(std::string_view),
-                       const std::string& (T::*get)() const, std::string valid, std::vector<test::FacetCase> cases) {
-  return {source, test::TextField<T>(std::move(valid), let, get), std::move(cases)};
-}
+using test::Field;
 
 // Up to n characters of any kind but line ends, and at least one.
 std::vector<test::FacetCase> UpTo(size_t n) {

@@ -12,6 +12,7 @@
 
 #include "Castrevy/Castrevy.hpp"
 #include "FacetTable.hpp"
+#include "FrameChecks.hpp"
 #include "TestSupport.hpp"
 
 using namespace Castrevy;
@@ -160,23 +161,11 @@ TYPED_TEST(RootTest, ANewRootHoldsItsMandatoryChildrenAndEmptyCollections) {
   EXPECT_EQ(d.ENTCUSOFF(), nullptr);
   EXPECT_EQ(d.PROV100(), nullptr);
 
-  struct List {
-    std::shared_ptr<xmlbind::CollectionObject> list;
-    const char* name;
-    int32_t min, max;
-    int32_t classId;
-  };
-  for (const List& l : {List{d.GOOITEGDS(), "GOOITEGDS", 1, -1, 46}, List{d.ITI(), "ITI", 0, 99, 48},
-                        List{d.ADDCON789(), "ADDCON789", 0, 99, 42}}) {
-    SCOPED_TRACE(l.name);
-    ASSERT_NE(l.list, nullptr);
-    EXPECT_EQ(l.list->Meta().classId, l.classId);
-    EXPECT_EQ(l.list->ElementName(), l.name);
-    EXPECT_EQ(l.list->ElementNamespace(), "");
-    EXPECT_EQ(l.list->MinOccurs(), l.min);
-    EXPECT_EQ(l.list->MaxOccurs(), l.max);
-    EXPECT_EQ(l.list->Count(), 0);
-  }
+  test::ExpectNewLists({
+      {d.GOOITEGDS(), "GOOITEGDS", 1, -1, 46},
+      {d.ITI(), "ITI", 0, 99, 48},
+      {d.ADDCON789(), "ADDCON789", 0, 99, 42},
+  });
   EXPECT_EQ(d.GOOITEGDS()->AddNew()->ElementName(), "GOOITEGDS");
 
   // Each root has children of its own.

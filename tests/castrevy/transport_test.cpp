@@ -12,6 +12,7 @@
 
 #include "Castrevy/Castrevy.hpp"
 #include "FacetTable.hpp"
+#include "OptionalChecks.hpp"
 #include "TestSupport.hpp"
 
 using namespace Castrevy;
@@ -22,19 +23,11 @@ namespace errc = xmlbind::errc;
 
 namespace {
 
-std::string Repeat(const std::string& s, size_t n) {
-  std::string out;
-  for (size_t i = 0; i < n; ++i) out += s;
-  return out;
-}
+using test::Repeat;
 
 constexpr int32_t ok = 0, pattern = errc::PatternMismatch, length = errc::LengthFacet;
 
-template <class T>
-test::FieldCases Field(const std::string& source, void (T::*let)(std::string_view),
-                       const std::string& (T::*get)() const, std::string valid, std::vector<test::FacetCase> cases) {
-  return {source, test::TextField<T>(std::move(valid), let, get), std::move(cases)};
-}
+using test::Field;
 
 std::string Compact(xmlbind::ElementObject& obj) { return obj.ToXml(false, xmlbind::OutputFormatting_Compact); }
 
@@ -152,7 +145,7 @@ TEST(TransportDefaults, NewBlocksHoldTheirDefaultsAndEveryOptionalGetRaises) {
     SCOPED_TRACE(source);
     const std::string name = source.substr(source.find('.') + 1);
     EXPECT_FALSE(flag());
-    ExpectError(get, 7, source, "The Property " + name + " is not valid. Set " + name + "Valid = true");
+    ExpectError(get, 7, source, test::NotValidSentence(name));
   }
 
   // The mandatory texts of the delivery terms start empty and read freely.

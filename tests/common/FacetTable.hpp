@@ -93,18 +93,17 @@ struct FieldCases {
   std::vector<FacetCase> cases;
 };
 
-inline void RunFieldCases(const std::vector<FieldCases>& fields) {
-  for (const FieldCases& field : fields) {
-    for (const FacetCase& c : field.cases) {
-      SCOPED_TRACE(field.source + " <- \"" + c.value + "\"");
-      if (c.error == 0) {
-        EXPECT_NO_THROW(field.let(c.value));
-      } else {
-        xmlbind::Error e = CatchError([&] { field.let(c.value); }, c.error);
-        EXPECT_EQ(e.Source(), field.source);
-      }
-    }
-  }
+// Lets every case of every field and checks the outcome.
+void RunFieldCases(const std::vector<FieldCases>& fields);
+
+// A text member as a table row: its source, the member and its cases.
+template <class T>
+FieldCases Field(const std::string& source, void (T::*let)(std::string_view), const std::string& (T::*get)() const,
+                 std::string valid, std::vector<FacetCase> cases) {
+  return {source, TextField<T>(std::move(valid), let, get), std::move(cases)};
 }
+
+// s written n times.
+std::string Repeat(const std::string& s, size_t n);
 
 }  // namespace test

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Dravolin/Dravolin.hpp"
+#include "CodeListChecks.hpp"
 #include "TestSupport.hpp"
 
 using namespace Dravolin;
@@ -92,31 +93,9 @@ TEST(CodeLists, EveryListHoldsItsTextsInItsOwnOrderUnderMembersNamedAfterThem) {
 TEST(CodeLists, EveryValueConvertsBothWaysAndEveryFailureNamesTheLibraryAndTheList) {
   auto conv = GetClassFactory()->EnumConverter();
   const xmlbind::LibraryMeta& lib = Library();
-  for (int32_t i = 0; i < lib.codeListCount; ++i) {
-    const xmlbind::CodeListMeta& list = *lib.codeLists[i];
-    SCOPED_TRACE(list.name);
-    for (int32_t v = 0; v < list.count; ++v) {
-      EXPECT_EQ(conv->ToString(list, v), list.codes[v]);
-      EXPECT_EQ(conv->FromString(list, list.codes[v]), v);
-    }
-    const std::string name = list.name;
-    const std::string prefix = "Unknown enumeration value for Dravolin." + name + " [";
-    ExpectError([&] { conv->ToString(list, list.count); }, 9, name + "ToString",
-                prefix + std::to_string(list.count) + "]");
-    ExpectError([&] { conv->ToString(list, -1); }, 9, name + "ToString", prefix + "-1]");
-    ExpectError([&] { conv->FromString(list, ""); }, 9, name + "FromString", prefix + "]");
-    ExpectError([&] { conv->FromString(list, name + "_" + list.codes[0]); }, 9, name + "FromString",
-                prefix + name + "_" + list.codes[0] + "]");
-
-    // The typed methods are reached by name as well.
-    xmlbind::Dispatchable& d = *conv;
-    EXPECT_EQ(std::get<std::string>(d.Invoke(name + "ToString", xmlbind::InvokeKind_Method,
-                                             {int32_t{list.count - 1}})),
-              list.codes[list.count - 1]);
-    EXPECT_EQ(std::get<int32_t>(d.Invoke(name + "FromString", xmlbind::InvokeKind_Method,
-                                         {std::string(list.codes[list.count - 1])})),
-              list.count - 1);
-  }
+  ASSERT_GT(lib.codeListCount, 0);
+  // The typed methods are reached by name as well.
+  test::ExpectEveryListConvertsBothWays(*conv, "Dravolin");
 }
 
 TEST(CodeLists, TypedConversionsAtTheirEdges) {

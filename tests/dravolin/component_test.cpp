@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "ComponentChecks.hpp"
 #include "Dravolin/Dravolin.hpp"
 #include "TestSupport.hpp"
 #include "xmlbind/Component.hpp"
@@ -21,27 +22,14 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const TypeLibrary& Lib() {
-  static const TypeLibrary lib = TypeLibrary::Read(DRAVOLIN_LIBRARY);
-  return lib;
-}
+const TypeLibrary& Lib() { return test::TypeLibraryOf(DRAVOLIN_LIBRARY); }
 
-std::vector<std::string> MemberNames(const TypeLibrary::Interface& itf) {
-  std::vector<std::string> names;
-  for (const auto& m : itf.members)
-    if (names.empty() || names.back() != m.name) names.push_back(m.name);
-  return names;
-}
-
-struct FixedId {
-  const char* name;  // "library", a class, an interface or an enumeration
-  const char* id;
-};
+using test::MemberNames;
 
 // Every identifier of the library: the type library, each class with its
 // default interface, each collection's event interface, the class
 // enumeration and the code lists.
-const FixedId kFixedIds[] = {
+const std::vector<test::FixedId> kFixedIds = {
     {"library", "{9316756C-8CFE-4B07-8738-5A83B386A700}"},
     {"EnumConversions", "{BB32DFEC-C874-4F3A-BD4C-502F8C218BEF}"},
     {"_EnumConversions", "{F8660A02-F2B4-4E1E-8CC4-FBFF1026D4E9}"},
@@ -212,10 +200,7 @@ TEST(TypeLibrary, IdentityAndCounts) {
   // its dual interface; 13 event interfaces; the class enumeration and 28
   // code lists.
   EXPECT_EQ(lib.classes.size(), 53u);
-  size_t dual = 0, events = 0;
-  for (const auto& i : lib.interfaces) (i.dual ? dual : events)++;
-  EXPECT_EQ(dual, 53u);
-  EXPECT_EQ(events, 13u);
+  test::ExpectInterfaceKinds(lib, 53u, 13u);
   EXPECT_EQ(lib.enums.size(), 29u);
   EXPECT_EQ(lib.FindEnum("Dravolin_Classes")->values.size(), 51u);
   EXPECT_EQ(lib.FindEnum("MessageTypes")->values.size(), 139u);
@@ -228,26 +213,12 @@ TEST(TypeLibrary, IdentityAndCounts) {
 
 TEST(TypeLibrary, EveryIdentifierIsTheFixedOne) {
   const TypeLibrary& lib = Lib();
-  ASSERT_EQ(std::size(kFixedIds), 149u);
-  std::set<std::string> seen;
-  for (const FixedId& f : kFixedIds) {
-    SCOPED_TRACE(f.name);
-    const std::string name = f.name;
-    EXPECT_TRUE(seen.insert(f.id).second) << "given twice";
-    if (name == "library") {
-      EXPECT_EQ(lib.libid.ToString(), f.id);
-    } else if (const auto* c = lib.FindClass(name)) {
-      EXPECT_EQ(c->clsid.ToString(), f.id);
-    } else if (const auto* i = lib.FindInterface(name)) {
-      EXPECT_EQ(i->iid.ToString(), f.id);
-    } else if (const auto* e = lib.FindEnum(name)) {
-      EXPECT_EQ(e->id.ToString(), f.id);
-    } else {
-      ADD_FAILURE() << "the type library has no type " << name;
-    }
-  }
+  ASSERT_EQ(kFixedIds.size(), 149u);
+  const test::TypeCounts counts = test::ExpectFixedIds(lib, kFixedIds);
   // Nothing of the library is left to a derived identifier.
-  EXPECT_EQ(seen.size(), 1u + lib.TypeCount());
+  EXPECT_EQ(1u + counts.classes + counts.interfaces + counts.enums, kFixedIds.size());
+  EXPECT_EQ(kFixedIds.size(), 1u + lib.TypeCount());
+  test::ExpectDistinctIdentifiers(lib);
 }
 
 TEST(TypeLibrary, ClassesInterfacesAndMembers) {
@@ -298,79 +269,29 @@ TEST(TypeLibrary, ClassesInterfacesAndMembers) {
 }
 
 TEST(TypeLibrary, DispatchIdentifiersAgreeWithTheObjects) {
-  const TypeLibrary& lib = Lib();
-  auto factory = Dravolin::GetClassFactory();
-  const auto& ids = lib.FindEnum("Dravolin_Classes")->values;
-  for (const auto& c : lib.classes) {
-    std::shared_ptr<Dispatchable> obj;
-    if (c.name == "ClassFactory") obj = factory;
-    else if (c.name == "EnumConversions") obj = factory->EnumConverter();
-    else if (c.name == "Enumerations") continue;
-    else {
-      auto v = std::find_if(ids.begin(), ids.end(), [&](const auto& v) { return v.name == "ClsName_" + c.name; });
-      ASSERT_NE(v, ids.end()) << c.name;
-      obj = v->value >= 38
-                ? std::static_pointer_cast<Dispatchable>(factory->CreateClassCollection(v->value, "x", "", 0, 1))
-                : std::dynamic_pointer_cast<Dispatchable>(factory->CreateClass(v->value));
-    }
-    ASSERT_NE(obj, nullptr) << c.name;
-    EXPECT_EQ(obj->DispatchTypeName(), c.name);
-    for (const auto& m : lib.FindInterface("_" + c.name)->members)
-      EXPECT_EQ(obj->GetIDOfName(m.name), m.dispid) << c.name << "." << m.name;
-  }
+  test::ExpectDispatchIdsAgree(Lib(), *Dravolin::GetClassFactory());
 }
 
 TEST(VersionBlock, VersionOneTenSelfRegistering) {
+  test::ExpectVersionFields(DRAVOLIN_LIBRARY, {{"FileVersion", "1.10.0.0"},
+                                               {"ProductVersion", "1.10.0.0"},
+                                               {"FileVersionText", "1.10"},
+                                               {"ProductVersionText", "1.10"},
+                                               {"ProductName", "Dravolin"},
+                                               {"InternalName", "Dravolin"},
+                                               {"OriginalFilename", "Dravolin.dll"},
+                                               {"Translation", "0x0409 1200"},
+                                               {"FileType", "dynamic-link library"},
+                                               {"FileOS", "32-bit Windows"}});
   VersionBlock block = VersionBlock::Read(DRAVOLIN_LIBRARY);
-  EXPECT_EQ(block.Field("FileVersion"), "1.10.0.0");
-  EXPECT_EQ(block.Field("ProductVersion"), "1.10.0.0");
-  EXPECT_EQ(block.Field("FileVersionText"), "1.10");
-  EXPECT_EQ(block.Field("ProductVersionText"), "1.10");
-  EXPECT_EQ(block.Field("ProductName"), "Dravolin");
-  EXPECT_EQ(block.Field("InternalName"), "Dravolin");
-  EXPECT_EQ(block.Field("OriginalFilename"), "Dravolin.dll");
-  EXPECT_EQ(block.Field("Translation"), "0x0409 1200");
-  EXPECT_EQ(block.Field("FileType"), "dynamic-link library");
-  EXPECT_EQ(block.Field("FileOS"), "32-bit Windows");
   EXPECT_TRUE(block.fields.count("OLESelfRegister"));
   EXPECT_FALSE(block.fields.count("CompanyName"));
 }
 
 TEST(Registration, RegistersAndCreatesEveryCreatableClass) {
-  const fs::path dir = fs::temp_directory_path() / ("dravolin-registry-" + std::to_string(::getpid()));
-  fs::remove_all(dir);
-  const std::string registry = (dir / "registry").string();
-  ::setenv("XMLBIND_REGISTRY", registry.c_str(), 1);
-  {
-    ComponentModule module(DRAVOLIN_LIBRARY);
-    ASSERT_EQ(module.RegisterServer(), hr::Ok);
-    EXPECT_EQ(Registry(registry).Classes().size(), 52u);
-    ComponentHost host(registry);
-    size_t created = 0;
-    for (const auto& c : Lib().classes) {
-      SCOPED_TRACE(c.name);
-      std::shared_ptr<Dispatchable> obj;
-      HResult result = host.TryCreateInstance(c.clsid, obj);
-      if (c.name == "EnumConversions") {
-        EXPECT_EQ(result, hr::ClassNotRegistered);
-        continue;
-      }
-      ASSERT_EQ(result, hr::Ok);
-      EXPECT_EQ(obj->DispatchTypeName(), c.name);
-      auto entry = host.GetRegistry().FindClass(c.clsid);
-      ASSERT_TRUE(entry.has_value());
-      EXPECT_EQ(entry->progId, "Dravolin." + c.name);
-      EXPECT_EQ(entry->threadingModel, "Apartment");
-      ++created;
-    }
-    EXPECT_EQ(created, 52u);
-
+  test::ExpectRegistersEveryCreatableClass(DRAVOLIN_LIBRARY, 52u, [](ComponentModule&, ComponentHost& host) {
     // A factory made by class identifier is not the thread's.
     auto factory = host.CreateInstance(Lib().FindClass("ClassFactory")->clsid);
     EXPECT_NE(factory, std::static_pointer_cast<Dispatchable>(Dravolin::GetClassFactory()));
-    ASSERT_EQ(module.UnregisterServer(), hr::Ok);
-    EXPECT_TRUE(Registry(registry).Classes().empty());
-  }
-  ::unsetenv("XMLBIND_REGISTRY");
-  fs::remove_all(dir);
+  });
 }

@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "Completeness.hpp"
 #include "Dravolin/Dravolin.hpp"
 #include "Phase4TransitDeclaration.hpp"
+#include "DocumentChecks.hpp"
 #include "TestSupport.hpp"
 
 using namespace Dravolin;
@@ -116,24 +116,10 @@ TEST(CompleteDeclaration, HoldsEveryClassAndEveryOptionalMember) {
     SCOPED_TRACE(twin ? "CC015BA" : "CC015B");
     const std::string text = twin ? example::BuildPhase4TransitDeclarationTwin(goodsItems)->ToXml()
                                   : example::BuildPhase4TransitDeclaration(goodsItems)->ToXml();
-    xmlbind::XmlDocument document;
-    ASSERT_TRUE(document.LoadXml(text)) << document.ParseErrorReason();
-    std::set<std::string> classes;
-    std::vector<std::string> gaps;
-    test::CheckComplete(
-        *document.DocumentElement(), twin ? CC015BA::kMeta : CC015B::kMeta,
+    test::ExpectCompleteDeclaration(
+        text, twin ? CC015BA::kMeta : CC015B::kMeta, "CC015B",
         [&](std::string_view list) -> size_t { return list == "GOOITEGDS" ? goodsItems : list == "ITI" ? 3 : 2; },
-        "CC015B", classes, gaps);
-    EXPECT_EQ(gaps, std::vector<std::string>{});
-
-    // Every element class is in the tree but the four annotations and the other root.
-    const xmlbind::LibraryMeta& library = Library();
-    for (int32_t id = 1; id <= library.elementClassCount; ++id) {
-      const std::string name = library.elementClasses[id - 1]->className;
-      const bool absent = name == "CodeList" || name == "Condition" || name == "Description" || name == "Rule" ||
-                          name == (twin ? "CC015B" : "CC015BA");
-      EXPECT_EQ(classes.count(name), absent ? 0u : 1u) << name;
-    }
+        twin ? "CC015B" : "CC015BA");
   }
 }
 
@@ -145,46 +131,21 @@ TEST(CompleteDeclaration, BothRootsRoundTripThroughTextFileAndStream) {
       std::shared_ptr<xmlbind::ElementObject> d;
       if (twin) d = example::BuildPhase4TransitDeclarationTwin(goodsItems);
       else d = example::BuildPhase4TransitDeclaration(goodsItems);
-      const std::string text = d->ToXml();
-      // What a root of each class reads back is the same declaration.
-      auto readBack = [&](const std::function<void(xmlbind::ElementObject&)>& read) {
-        std::shared_ptr<xmlbind::ElementObject> back;
-        if (twin) back = std::make_shared<CC015BA>();
-        else back = std::make_shared<CC015B>();
-        read(*back);
-        EXPECT_EQ(back->ToXml(), text);
-        return back;
-      };
-
-      auto viaText = readBack([&](xmlbind::ElementObject& o) { o.FromXml(text); });
+      // A root of the same class reads back the same declaration; the
+      // factory reads it as the root.
+      auto viaText = test::ExpectReadsBackEveryWay(
+          *d,
+          [twin]() -> std::shared_ptr<xmlbind::ElementObject> {
+            if (twin) return std::make_shared<CC015BA>();
+            return std::make_shared<CC015B>();
+          },
+          [](const std::string& file) { return std::dynamic_pointer_cast<CC015B>(GetClassFactory()->FromXmlFile(file)); },
+          scratch.path(), "<CC015B>");
       if (twin) {
         EXPECT_EQ(std::dynamic_pointer_cast<CC015BA>(viaText)->GOOITEGDS()->Count(), goodsItems);
       } else {
         EXPECT_EQ(std::dynamic_pointer_cast<CC015B>(viaText)->GOOITEGDS()->Count(), goodsItems);
       }
-
-      const fs::path file = scratch / "declaration.xml";
-      d->ToXmlFile(file.string());
-      EXPECT_NE(test::ReadFile(file).find("\r\n"), std::string::npos);
-      readBack([&](xmlbind::ElementObject& o) { o.FromXmlFile(file.string()); });
-      auto viaFactory = std::dynamic_pointer_cast<CC015B>(GetClassFactory()->FromXmlFile(file.string()));
-      ASSERT_NE(viaFactory, nullptr);
-      EXPECT_EQ(viaFactory->ToXml(), text);
-
-      for (auto encoding :
-           {xmlbind::OutputEncoding_UTF8, xmlbind::OutputEncoding_UTF16, xmlbind::OutputEncoding_ISO88591}) {
-        SCOPED_TRACE(encoding);
-        const std::vector<uint8_t> bytes = d->ToXmlStream(true, xmlbind::OutputFormatting_Indented, encoding);
-        const fs::path streamed = scratch / ("declaration-" + std::to_string(encoding) + ".xml");
-        std::ofstream(streamed, std::ios::binary)
-            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-        readBack([&](xmlbind::ElementObject& o) { o.FromXmlFile(streamed.string()); });
-      }
-
-      // Compact and without a header, it reads back to the same objects.
-      const std::string compact = d->ToXml(false, xmlbind::OutputFormatting_Compact);
-      EXPECT_EQ(compact.rfind("<CC015B>", 0), 0u);
-      readBack([&](xmlbind::ElementObject& o) { o.FromXml(compact); });
     }
   }
 }

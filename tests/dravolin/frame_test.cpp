@@ -11,6 +11,7 @@
 #include "Dravolin/Dravolin.hpp"
 #include "DravolinTest.hpp"
 #include "Phase4TransitDeclaration.hpp"
+#include "FrameChecks.hpp"
 #include "TestSupport.hpp"
 
 using namespace Dravolin;
@@ -18,10 +19,6 @@ using test::ExpectError;
 namespace fs = std::filesystem;
 
 namespace {
-
-const std::string kFailedLoad = "Failed load the element ";
-const std::string kFailedLoadTail =
-    ". No appropriate class exists to load the data into. Ensure that the XML document complies with the schema.";
 
 struct ClassCase {
   int32_t member;  // the enumeration member
@@ -114,14 +111,7 @@ TEST(ClassIdentifiers, ElementClassesRunAlphabeticallyWithTheTwinAfterItsRoot) {
     EXPECT_STREQ(meta.ns, "");
 
     // CreateClass gives a new object of that class under its default name.
-    auto obj = std::dynamic_pointer_cast<xmlbind::ElementObject>(factory.CreateClass(c.id));
-    ASSERT_NE(obj, nullptr);
-    EXPECT_EQ(obj->Meta().classId, c.id);
-    EXPECT_EQ(obj->ElementName(), c.elementName);
-    EXPECT_EQ(obj->TargetNamespace(), "");
-    EXPECT_EQ(obj->DispatchTypeName(), c.className);
-    EXPECT_TRUE(obj->IsSuitableSubstitution(c.className));
-    EXPECT_NE(factory.CreateClass(c.id), obj);
+    test::ExpectCreatesElementClass(factory, {c.id, c.className, c.elementName});
   }
 }
 
@@ -139,17 +129,7 @@ TEST(ClassIdentifiers, CollectionsFollowInTheOrderOfTheirItems) {
     EXPECT_EQ(meta.item->classId, c.itemId);
 
     // The factory passes the settings on unchecked; the list answers to its item's name.
-    auto col = factory.CreateClassCollection(c.id, "Name", "urn:other", 7, 2);
-    ASSERT_NE(col, nullptr);
-    EXPECT_EQ(col->Meta().classId, c.id);
-    EXPECT_EQ(col->ElementName(), "Name");
-    EXPECT_EQ(col->ElementNamespace(), "urn:other");
-    EXPECT_EQ(col->MinOccurs(), 7);
-    EXPECT_EQ(col->MaxOccurs(), 2);
-    EXPECT_EQ(col->Count(), 0);
-    EXPECT_EQ(col->TargetNamespace(), "");
-    EXPECT_TRUE(col->IsSuitableSubstitution(c.itemClass));
-    EXPECT_FALSE(col->IsSuitableSubstitution(c.className));
+    test::ExpectCreatesCollection(factory, {c.id, c.className, c.itemClass}, "");
   }
 }
 
@@ -157,27 +137,9 @@ TEST(ClassIdentifiers, CollectionsFollowInTheOrderOfTheirItems) {
 
 TEST(ClassFactory, RefusesNoneAndEveryIdThatIsNoElementClass) {
   ClassFactory factory;
-  ExpectError([&] { factory.CreateClass(ClsName_NONE); }, 1, "ClassFactory", "Invalid Class (NONE)");
-  ExpectError([&] { factory.CreateNamedClass(ClsName_NONE, "x"); }, 1, "ClassFactory", "Invalid Class (NONE)");
-  for (int32_t id : {38, 40, 50, 51, 52, -1, INT32_MIN, INT32_MAX}) {
-    SCOPED_TRACE(id);
-    ExpectError([&] { factory.CreateClass(id); }, 2, "ClassFactory", "Unknown Class id");
-    ExpectError([&] { factory.CreateNamedClass(id, "x"); }, 2, "ClassFactory", "Unknown Class id");
-  }
-
-  ExpectError([&] { factory.CreateClassCollection(ClsName_NONE, "x", "", 0, 1); }, 9, "CreateClassCollection",
-              "Invalid Class (NONE)");
-  for (int32_t id : {1, 3, 12, 37, 51, -1, INT32_MIN}) {
-    SCOPED_TRACE(id);
-    ExpectError([&] { factory.CreateClassCollection(id, "x", "", 0, 1); }, 9, "CreateClassCollection",
-                "Unknown Collection Class id");
-  }
-
-  ExpectError([&] { factory.CreateEnumCollection(0, "", "x", 0, 1); }, 9, "CreateEnumCollection",
-              "Invalid Class (NONE)");
-  for (int32_t id : {1, 12, 38, 40, 50, 51, -3})
-    ExpectError([&] { factory.CreateEnumCollection(id, "", "x", 0, 1); }, 9, "CreateEnumCollection",
-                "Unknown Collection Class id");
+  test::ExpectCreateClassRefuses(factory, {38, 40, 50, 51, 52, -1, INT32_MIN, INT32_MAX});
+  test::ExpectCreateClassCollectionRefuses(factory, {1, 3, 12, 37, 51, -1, INT32_MIN});
+  test::ExpectCreateEnumCollectionFails(factory, {1, 12, 38, 40, 50, 51, -3});
 }
 
 TEST(ClassFactory, TwinRootAndNamedObjects) {
@@ -209,49 +171,22 @@ TEST(ClassFactory, TwinRootAndNamedObjects) {
 
 TEST(ClassFactory, EnumConverterIsKeptPerFactory) {
   ClassFactory a, b;
-  EXPECT_EQ(a.EnumConverter(), a.EnumConverter());
-  EXPECT_NE(a.EnumConverter(), b.EnumConverter());
+  test::ExpectConverterKeptPerFactory(a.EnumConverter(), a.EnumConverter(), b.EnumConverter());
   EXPECT_NE(GetClassFactory()->EnumConverter(), a.EnumConverter());
-  EXPECT_EQ(a.EnumConverter()->DispatchTypeName(), "EnumConversions");
 }
 
 // ------------------------------------------------------------------ the thread's factory
 
 TEST(GetClassFactory, OneFactoryPerThreadRegisteringOnlyTheSchemaInstancePrefix) {
-  std::thread([] {
-    auto& ctx = xmlbind::RuntimeServices::Current().DefaultContext();
-    ctx.ContextFlag(true);
-
-    // A factory that the host makes touches neither the thread's factory nor the context.
-    ClassFactory own;
-    EXPECT_TRUE(ctx.GetNamespaceMap().Entries().empty());
-    EXPECT_TRUE(ctx.ContextFlag());
-
-    // The first element object on the thread makes the thread's factory.
-    ITI iti;
-    const auto& entries = ctx.GetNamespaceMap().Entries();
-    ASSERT_EQ(entries.size(), 1u);
-    EXPECT_EQ(entries[0], (std::pair<std::string, std::string>{"http://www.w3.org/2001/XMLSchema-instance", "xs"}));
-    EXPECT_FALSE(ctx.ContextFlag());
-
-    auto first = GetClassFactory();
-    EXPECT_EQ(first, GetClassFactory());
-    EXPECT_NE(first.get(), &own);
-    ctx.ContextFlag(true);
-    CC015B root;  // creates its children through the same factory
-    EXPECT_EQ(ctx.GetNamespaceMap().Entries().size(), 1u);
-    EXPECT_TRUE(ctx.ContextFlag());  // prepared once only
-
-    const ClassFactory* other = nullptr;
-    std::thread([&] { other = GetClassFactory().get(); }).join();
-    EXPECT_NE(other, first.get());
-  }).join();
+  // The first element object on the thread makes the thread's factory; the
+  // root made later creates its children through the same factory.
+  test::ExpectOneFactoryPerThread({[] { return GetClassFactory(); }, [] { return std::make_shared<ClassFactory>(); },
+                                   ClsName_ITI, ClsName_CC015B,
+                                   {{"http://www.w3.org/2001/XMLSchema-instance", "xs"}}});
 }
 
 TEST(GetClassFactory, AsXmlObjectBaseHandsBackWhatItIsGiven) {
-  EXPECT_EQ(AsXmlObjectBase(nullptr), nullptr);
-  auto seal = std::make_shared<SEAIDSID>();
-  EXPECT_EQ(AsXmlObjectBase(seal), seal);
+  test::ExpectHandsBackWhatItIsGiven(&AsXmlObjectBase, std::make_shared<SEAIDSID>());
 }
 
 // ------------------------------------------------------------------ loading by key
@@ -293,35 +228,20 @@ TEST(FromXml, EveryElementClassLoadsUnderItsKey) {
 
 TEST(FromXml, RefusesElementsThatNoKeyNames) {
   auto& f = *GetClassFactory();
-  struct Case {
-    const char* xml;
-    const char* lookup;
-  };
-  const Case cases[] = {
-      {"<CodeList name=\"x\"/>", "CodeList"},                      // the class name, not the key
-      {"<cc015b/>", "cc015b"},                                      // other letter case
-      {"<CC015BA/>", "CC015BA"},                                    // the twin has no key of its own
-      {"<p:ITI xmlns:p=\"urn:dravolin\"/>", "ITI"},                 // a known key in a namespace
-      {"<codeList xmlns=\"http://ncts.dgtaxud.ec\" name=\"x\"/>", "codeList"},
-      {"<ITICol/>", "ITICol"},                                      // collections are never chosen
-      {"<GOOITEGDSCol/>", "GOOITEGDSCol"},
-      {"<Consignment/>", "Consignment"},
-      // The declared type is the look-up name.
-      {"<ITI xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" xsi:type=\"ITIType\"/>", "ITIType"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.xml);
-    ExpectError([&] { f.FromXml(c.xml); }, 103, "FromXmlElement", kFailedLoad + c.lookup + kFailedLoadTail);
-  }
-
-  auto e = test::CatchError([&] { f.FromXml("<CC015B><HEAHEA></CC015B>"); }, 103);
-  EXPECT_EQ(e.Source(), "XmlObjectBase");
-  EXPECT_EQ(e.Description().rfind("Failed to parse XML\r\n", 0), 0u) << e.Description();
-  EXPECT_GT(e.Description().size(), std::string("Failed to parse XML\r\n").size());
-  const std::string missing = (fs::temp_directory_path() / "dravolin-no-such-file.xml").string();
-  auto m = test::CatchError([&] { f.FromXmlFile(missing); }, 103);
-  EXPECT_EQ(m.Source(), "XmlObjectBase");
-  EXPECT_EQ(m.Description().rfind("Failed to parse XML File " + missing + "\r\n", 0), 0u) << m.Description();
+  test::ExpectNoKeyLoads(
+      f, {
+             {"<CodeList name=\"x\"/>", "CodeList"},                      // the class name, not the key
+             {"<cc015b/>", "cc015b"},                                      // other letter case
+             {"<CC015BA/>", "CC015BA"},                                    // the twin has no key of its own
+             {"<p:ITI xmlns:p=\"urn:dravolin\"/>", "ITI"},                 // a known key in a namespace
+             {"<codeList xmlns=\"http://ncts.dgtaxud.ec\" name=\"x\"/>", "codeList"},
+             {"<ITICol/>", "ITICol"},  // collections are never chosen
+             {"<GOOITEGDSCol/>", "GOOITEGDSCol"},
+             {"<Consignment/>", "Consignment"},
+             // The declared type is the look-up name.
+             {"<ITI xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" xsi:type=\"ITIType\"/>", "ITIType"},
+         });
+  test::ExpectParseFailuresCarryTheReason(f, {"<CC015B><HEAHEA></CC015B>"});
 }
 
 TEST(FromXml, DeclaredTypeSelectsTheClassAndElementsWithoutChildrenLoad) {

@@ -10,6 +10,7 @@
 
 #include "Dravolin/Dravolin.hpp"
 #include "DravolinTest.hpp"
+#include "OptionalChecks.hpp"
 #include "TestSupport.hpp"
 
 using namespace dravolin_test;
@@ -80,7 +81,7 @@ const std::vector<OptionalMembers>& Table() {
 }
 
 std::string Sentence(const std::string& name) {
-  return "The Property " + name + " is not valid. Set " + name + "Valid = true";
+  return test::NotValidSentence(name);
 }
 
 // Reads a member by name; the text, number or code is what it holds by default.

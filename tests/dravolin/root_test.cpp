@@ -9,6 +9,7 @@
 
 #include "Dravolin/Dravolin.hpp"
 #include "Phase4TransitDeclaration.hpp"
+#include "FrameChecks.hpp"
 #include "TestSupport.hpp"
 
 using namespace Dravolin;
@@ -57,24 +58,12 @@ TYPED_TEST(Roots, NewRootHoldsItsMandatoryBlocksAndEmptyLists) {
   EXPECT_EQ(root.TRACORSEC037(), nullptr);
   EXPECT_EQ(root.TRACONSEC029(), nullptr);
 
-  struct List {
-    std::shared_ptr<xmlbind::CollectionObject> list;
-    const char* name;
-    int32_t min, max, classId;
-  };
-  for (const List& l : {List{root.CUSOFFTRARNS(), "CUSOFFTRARNS", 0, 9, ClsName_CUSOFFTRARNSCol},
-                        List{root.GUAGUA(), "GUAGUA", 1, 9, ClsName_GUAGUACol},
-                        List{root.GOOITEGDS(), "GOOITEGDS", 1, -1, ClsName_GOOITEGDSCol},
-                        List{root.ITI(), "ITI", 0, 99, ClsName_ITICol}}) {
-    SCOPED_TRACE(l.name);
-    ASSERT_NE(l.list, nullptr);
-    EXPECT_EQ(l.list->Meta().classId, l.classId);
-    EXPECT_EQ(l.list->ElementName(), l.name);
-    EXPECT_EQ(l.list->ElementNamespace(), "");
-    EXPECT_EQ(l.list->MinOccurs(), l.min);
-    EXPECT_EQ(l.list->MaxOccurs(), l.max);
-    EXPECT_EQ(l.list->Count(), 0);
-  }
+  test::ExpectNewLists({
+      {root.CUSOFFTRARNS(), "CUSOFFTRARNS", 0, 9, ClsName_CUSOFFTRARNSCol},
+      {root.GUAGUA(), "GUAGUA", 1, 9, ClsName_GUAGUACol},
+      {root.GOOITEGDS(), "GOOITEGDS", 1, -1, ClsName_GOOITEGDSCol},
+      {root.ITI(), "ITI", 0, 99, ClsName_ITICol},
+  });
   // The Get of a list hands out the same list each time; each root has its own.
   EXPECT_EQ(root.GOOITEGDS(), root.GOOITEGDS());
   TypeParam other;

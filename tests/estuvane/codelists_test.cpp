@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "Estuvane/Estuvane.hpp"
+#include "CodeListChecks.hpp"
 #include "TestSupport.hpp"
 #include "xmlbind/Component.hpp"
 
@@ -115,19 +116,8 @@ TEST(CodeLists, EveryListHasItsNameCodesAndIdentifier) {
 TEST(CodeLists, EveryMemberConvertsBothWaysAndOutsidersAreRefusedNamingTheLibrary) {
   auto conv = GetClassFactory()->EnumConverter();
   const xmlbind::LibraryMeta& lib = Library();
-  for (int32_t i = 0; i < lib.codeListCount; ++i) {
-    const xmlbind::CodeListMeta& list = *lib.codeLists[i];
-    SCOPED_TRACE(list.name);
-    for (int32_t v = 0; v < list.count; ++v) {
-      EXPECT_EQ(conv->ToString(list, v), list.codes[v]);
-      EXPECT_EQ(conv->FromString(list, list.codes[v]), v);
-    }
-    const std::string prefix = kPrefix + list.name + " [";
-    ExpectError([&] { conv->ToString(list, list.count); }, 9, std::string(list.name) + "ToString",
-                prefix + std::to_string(list.count) + "]");
-    ExpectError([&] { conv->ToString(list, -1); }, 9, std::string(list.name) + "ToString", prefix + "-1]");
-    ExpectError([&] { conv->FromString(list, ""); }, 9, std::string(list.name) + "FromString", prefix + "]");
-  }
+  ASSERT_GT(lib.codeListCount, 0);
+  test::ExpectEveryListConvertsBothWays(*conv, "Estuvane");
 }
 
 TEST(CodeLists, TypedConversionsAndTheirEdges) {

@@ -16,6 +16,8 @@
 #include <vector>
 
 #include "Estuvane/Estuvane.hpp"
+#include "ComponentChecks.hpp"
+#include "FrameChecks.hpp"
 #include "TestSupport.hpp"
 #include "xmlbind/Component.hpp"
 
@@ -28,76 +30,56 @@ namespace {
 const std::string kIe = "http://excise.example/emcs/v1.03/ef15/ie";
 const std::string kTms = "http://excise.example/emcs/v1.03/tms";
 const std::string kDoc = "http://excise.example/emcs/v1.03/doc";
-const std::string kFailedLoad = "Failed load the element ";
-const std::string kFailedLoadTail =
-    ". No appropriate class exists to load the data into. Ensure that the XML document complies with the schema.";
-
-const xmlbind::TypeLibrary& TypeLib() {
-  static const xmlbind::TypeLibrary lib = xmlbind::TypeLibrary::Read(ESTUVANE_LIBRARY);
-  return lib;
-}
+const xmlbind::TypeLibrary& TypeLib() { return test::TypeLibraryOf(ESTUVANE_LIBRARY); }
 
 // The element classes by id: class name, key (default element name) and the
 // namespace of the key.
-struct ClassRow {
-  int32_t id;
-  const char* name;
-  const char* key;
-  const std::string* ns;
-};
-
-const std::vector<ClassRow>& ElementClasses() {
-  static const std::vector<ClassRow> rows = {
-      {1, "BodyType", "BodyType", &kIe},
-      {2, "ClearingAgentType", "ClearingAgentType", &kIe},
-      {3, "CodeList", "codeList", &kDoc},
-      {4, "ComplementaryConsigneesType", "ComplementaryConsigneesType", &kIe},
-      {5, "Condition", "condition", &kDoc},
-      {6, "ContactDetailsType", "ContactDetailsType", &kIe},
-      {7, "DeclarationOfEgistrationType", "DeclarationOfExciseTaxesRegistrationType", &kIe},
-      {8, "DeliveryDetailsType", "DeliveryDetailsType", &kIe},
-      {9, "Description", "description", &kDoc},
-      {10, "EF15A", "EF15A", &kIe},
-      {11, "ExciseTaxesDecnConsigneeType", "ExciseTaxesDeclarationConsigneeType", &kIe},
-      {12, "ExciseTaxesDecnConsignorType", "ExciseTaxesDeclarationConsignorType", &kIe},
-      {13, "ExciseTaxesDeclarationType", "ExciseTaxesDeclarationType", &kIe},
-      {14, "ExciseTaxesObligeeType", "ExciseTaxesObligeeType", &kIe},
-      {15, "ExciseTaxesRowType", "ExciseTaxesRowType", &kIe},
-      {16, "GeneralChemistryDetailsType", "GeneralChemistryDetailsType", &kIe},
-      {17, "GuaranteeReferenceType", "GuaranteeReferenceType", &kIe},
-      {18, "Header", "Header", &kTms},
-      {19, "HeaderType", "HeaderType", &kTms},
-      {20, "NationalProductsType", "NationalProductsType", &kIe},
-      {21, "PreviousAsdeDocumentType", "PreviousAsdeDocumentType", &kIe},
-      {22, "PreviousDocumentsType", "PreviousDocumentsType", &kIe},
-      {23, "PreviousEaadDocumentType", "PreviousEaadDocumentType", &kIe},
-      {24, "PreviousExciseonDocumentType", "PreviousExciseTaxesDeclarationDocumentType", &kIe},
-      {25, "PreviousStampRstDocumentType", "PreviousStampRequestDocumentType", &kIe},
-      {26, "PreviousVehiclalDocumentType", "PreviousVehicleArrivalDocumentType", &kIe},
-      {27, "PreviousVehiclntDocumentType", "PreviousVehicleMovementDocumentType", &kIe},
-      {28, "ReferenceDocumentsType", "ReferenceDocumentsType", &kIe},
-      {29, "Rule", "rule", &kDoc},
-      {30, "SpecialConsigneeType", "SpecialConsigneeType", &kIe},
-      {31, "SpecialMentionsType", "SpecialMentionsType", &kIe},
-      {32, "SubmittingOperatorType", "SubmittingOperatorType", &kIe},
-      {33, "SupplementaryCnformationType", "SupplementaryComputationInformationType", &kIe},
-      {34, "TaxComputationType", "TaxComputationType", &kIe},
-      {35, "VehicleDetailsType", "VehicleDetailsType", &kIe},
-      {36, "VehicleInventoryType", "VehicleInventoryType", &kIe},
-      {37, "VesselRegistraionDetailsType", "VesselRegistrationDetailsType", &kIe},
+const std::vector<test::ElementClassRow>& ElementClasses() {
+  static const std::vector<test::ElementClassRow> rows = {
+      {1, "BodyType", "BodyType", kIe.c_str()},
+      {2, "ClearingAgentType", "ClearingAgentType", kIe.c_str()},
+      {3, "CodeList", "codeList", kDoc.c_str()},
+      {4, "ComplementaryConsigneesType", "ComplementaryConsigneesType", kIe.c_str()},
+      {5, "Condition", "condition", kDoc.c_str()},
+      {6, "ContactDetailsType", "ContactDetailsType", kIe.c_str()},
+      {7, "DeclarationOfEgistrationType", "DeclarationOfExciseTaxesRegistrationType", kIe.c_str()},
+      {8, "DeliveryDetailsType", "DeliveryDetailsType", kIe.c_str()},
+      {9, "Description", "description", kDoc.c_str()},
+      {10, "EF15A", "EF15A", kIe.c_str()},
+      {11, "ExciseTaxesDecnConsigneeType", "ExciseTaxesDeclarationConsigneeType", kIe.c_str()},
+      {12, "ExciseTaxesDecnConsignorType", "ExciseTaxesDeclarationConsignorType", kIe.c_str()},
+      {13, "ExciseTaxesDeclarationType", "ExciseTaxesDeclarationType", kIe.c_str()},
+      {14, "ExciseTaxesObligeeType", "ExciseTaxesObligeeType", kIe.c_str()},
+      {15, "ExciseTaxesRowType", "ExciseTaxesRowType", kIe.c_str()},
+      {16, "GeneralChemistryDetailsType", "GeneralChemistryDetailsType", kIe.c_str()},
+      {17, "GuaranteeReferenceType", "GuaranteeReferenceType", kIe.c_str()},
+      {18, "Header", "Header", kTms.c_str()},
+      {19, "HeaderType", "HeaderType", kTms.c_str()},
+      {20, "NationalProductsType", "NationalProductsType", kIe.c_str()},
+      {21, "PreviousAsdeDocumentType", "PreviousAsdeDocumentType", kIe.c_str()},
+      {22, "PreviousDocumentsType", "PreviousDocumentsType", kIe.c_str()},
+      {23, "PreviousEaadDocumentType", "PreviousEaadDocumentType", kIe.c_str()},
+      {24, "PreviousExciseonDocumentType", "PreviousExciseTaxesDeclarationDocumentType", kIe.c_str()},
+      {25, "PreviousStampRstDocumentType", "PreviousStampRequestDocumentType", kIe.c_str()},
+      {26, "PreviousVehiclalDocumentType", "PreviousVehicleArrivalDocumentType", kIe.c_str()},
+      {27, "PreviousVehiclntDocumentType", "PreviousVehicleMovementDocumentType", kIe.c_str()},
+      {28, "ReferenceDocumentsType", "ReferenceDocumentsType", kIe.c_str()},
+      {29, "Rule", "rule", kDoc.c_str()},
+      {30, "SpecialConsigneeType", "SpecialConsigneeType", kIe.c_str()},
+      {31, "SpecialMentionsType", "SpecialMentionsType", kIe.c_str()},
+      {32, "SubmittingOperatorType", "SubmittingOperatorType", kIe.c_str()},
+      {33, "SupplementaryCnformationType", "SupplementaryComputationInformationType", kIe.c_str()},
+      {34, "TaxComputationType", "TaxComputationType", kIe.c_str()},
+      {35, "VehicleDetailsType", "VehicleDetailsType", kIe.c_str()},
+      {36, "VehicleInventoryType", "VehicleInventoryType", kIe.c_str()},
+      {37, "VesselRegistraionDetailsType", "VesselRegistrationDetailsType", kIe.c_str()},
   };
   return rows;
 }
 
 // The collection classes by id with the item class that each holds.
-struct CollectionRow {
-  int32_t id;
-  const char* name;
-  const char* item;
-};
-
-const std::vector<CollectionRow>& Collections() {
-  static const std::vector<CollectionRow> rows = {
+const std::vector<test::CollectionRow>& Collections() {
+  static const std::vector<test::CollectionRow> rows = {
       {38, "ComplementarnsigneesTypeCol", "ComplementaryConsigneesType"},
       {39, "ExciseTaxesRowTypeCol", "ExciseTaxesRowType"},
       {40, "GuaranteeReferenceTypeCol", "GuaranteeReferenceType"},
@@ -175,12 +157,12 @@ TEST(ClassIdentifiers, FollowTheUncutDefaultElementNames) {
   ASSERT_NE(classes, nullptr);
   ASSERT_EQ(classes->values.size(), 48u);
   EXPECT_EQ(classes->values[0].name, "ClsName_NONE");
-  for (const ClassRow& c : ElementClasses()) {
-    EXPECT_EQ(classes->values[static_cast<size_t>(c.id)].name, std::string("ClsName_") + c.name);
+  for (const test::ElementClassRow& c : ElementClasses()) {
+    EXPECT_EQ(classes->values[static_cast<size_t>(c.id)].name, std::string("ClsName_") + c.className);
     EXPECT_EQ(classes->values[static_cast<size_t>(c.id)].value, c.id);
   }
-  for (const CollectionRow& c : Collections())
-    EXPECT_EQ(classes->values[static_cast<size_t>(c.id)].name, std::string("ClsName_") + c.name);
+  for (const test::CollectionRow& c : Collections())
+    EXPECT_EQ(classes->values[static_cast<size_t>(c.id)].name, std::string("ClsName_") + c.className);
 
   // Cut names keep their place under the uncut ones: Header before
   // HeaderType, the consignee's and consignor's types before the declaration's.
@@ -193,38 +175,15 @@ TEST(ClassIdentifiers, FollowTheUncutDefaultElementNames) {
 
 TEST(ClassFactory, CreateClassRefusesNoneAndEveryIdThatIsNoElementClass) {
   ClassFactory factory;
-  ExpectError([&] { factory.CreateClass(ClsName_NONE); }, 1, "ClassFactory", "Invalid Class (NONE)");
-  ExpectError([&] { factory.CreateNamedClass(ClsName_NONE, "x"); }, 1, "ClassFactory", "Invalid Class (NONE)");
-  for (int32_t id : {38, 39, 47, 48, -1, INT32_MIN, INT32_MAX}) {
-    SCOPED_TRACE(id);
-    ExpectError([&] { factory.CreateClass(id); }, 2, "ClassFactory", "Unknown Class id");
-    ExpectError([&] { factory.CreateNamedClass(id, "x"); }, 2, "ClassFactory", "Unknown Class id");
-  }
+  test::ExpectCreateClassRefuses(factory, {38, 39, 47, 48, -1, INT32_MIN, INT32_MAX});
 }
 
 TEST(ClassFactory, CreatesEveryElementClassUnderItsUncutNameInItsNamespace) {
   ClassFactory factory;
-  const xmlbind::LibraryMeta& lib = Library();
-  ASSERT_EQ(lib.elementClassCount, 37);
-  for (const ClassRow& c : ElementClasses()) {
-    SCOPED_TRACE(c.name);
-    auto obj = std::dynamic_pointer_cast<xmlbind::ElementObject>(factory.CreateClass(c.id));
-    ASSERT_NE(obj, nullptr);
-    EXPECT_EQ(obj->Meta().classId, c.id);
-    EXPECT_STREQ(obj->Meta().className, c.name);
-    EXPECT_EQ(obj->ElementName(), c.key);
-    EXPECT_EQ(obj->TargetNamespace(), *c.ns);
-    EXPECT_EQ(std::string(obj->ClassInfo().ClassElementName()), c.key);
-    EXPECT_EQ(std::string(obj->ClassInfo().ClassNamespace()), *c.ns);
-    // The object answers to its class name only, cut where the name is cut.
-    EXPECT_TRUE(obj->IsSuitableSubstitution(c.name));
-    if (std::string(c.name) != c.key) {
-      EXPECT_FALSE(obj->IsSuitableSubstitution(c.key));
-    }
-    EXPECT_NE(factory.CreateClass(c.id), obj);
-    // A named creation gives the place's name after Init ran under the default one.
-    EXPECT_EQ(factory.CreateNamedClass(c.id, "Placed")->ElementName(), "Placed");
-  }
+  ASSERT_EQ(Library().elementClassCount, 37);
+  // The object answers to its class name only, cut where the name is cut; a
+  // named creation gives the place's name after Init ran under the default one.
+  test::ExpectCreatesEveryElementClass(factory, ElementClasses());
   auto guarantee = factory.CreateNamedClass(ClsName_GuaranteeReferenceType, "GuaranteeReference");
   ASSERT_NE(std::dynamic_pointer_cast<GuaranteeReferenceType>(guarantee), nullptr);
   EXPECT_EQ(guarantee->ElementName(), "GuaranteeReference");
@@ -232,13 +191,7 @@ TEST(ClassFactory, CreatesEveryElementClassUnderItsUncutNameInItsNamespace) {
 
 TEST(ClassFactory, CreateClassCollection) {
   ClassFactory factory;
-  ExpectError([&] { factory.CreateClassCollection(ClsName_NONE, "x", kIe, 0, 1); }, 9, "CreateClassCollection",
-              "Invalid Class (NONE)");
-  for (int32_t id : {1, 10, 37, 48, -1, INT32_MAX}) {
-    SCOPED_TRACE(id);
-    ExpectError([&] { factory.CreateClassCollection(id, "x", kIe, 0, 1); }, 9, "CreateClassCollection",
-                "Unknown Collection Class id");
-  }
+  test::ExpectCreateClassCollectionRefuses(factory, {1, 10, 37, 48, -1, INT32_MAX}, kIe);
 
   auto col = factory.CreateClassCollection(ClsName_GuaranteeReferenceTypeCol, "GuaranteeReference", kIe, 0, 2);
   auto guarantees = std::dynamic_pointer_cast<GuaranteeReferenceTypeCol>(col);
@@ -251,78 +204,33 @@ TEST(ClassFactory, CreateClassCollection) {
 
   // Every collection id; settings are stored unchecked, and the collection's
   // own namespace is ie whatever element namespace it was given.
-  for (const CollectionRow& c : Collections()) {
-    SCOPED_TRACE(c.name);
-    auto list = factory.CreateClassCollection(c.id, "Name", "urn:other", 5, 2);
-    ASSERT_NE(list, nullptr);
-    EXPECT_EQ(list->Meta().classId, c.id);
-    EXPECT_STREQ(list->Meta().className, c.name);
-    EXPECT_STREQ(list->Meta().item->className, c.item);
-    EXPECT_EQ(list->ElementNamespace(), "urn:other");
-    EXPECT_EQ(list->TargetNamespace(), kIe);
-    EXPECT_EQ(list->MinOccurs(), 5);
-    EXPECT_EQ(list->MaxOccurs(), 2);
-    EXPECT_TRUE(list->IsSuitableSubstitution(c.item));
-    EXPECT_FALSE(list->IsSuitableSubstitution(c.name));
-  }
+  test::ExpectCreatesEveryCollection(factory, Collections(), kIe);
 }
 
 TEST(ClassFactory, CreateEnumCollectionAlwaysFails) {
   ClassFactory factory;
-  ExpectError([&] { factory.CreateEnumCollection(0, kIe, "x", 0, 1); }, 9, "CreateEnumCollection",
-              "Invalid Class (NONE)");
-  for (int32_t id : {1, 38, 47, 48, -3})
-    ExpectError([&] { factory.CreateEnumCollection(id, kIe, "x", 0, 1); }, 9, "CreateEnumCollection",
-                "Unknown Collection Class id");
+  test::ExpectCreateEnumCollectionFails(factory, {1, 38, 47, 48, -3}, kIe);
 }
 
 TEST(ClassFactory, EnumConverterIsKeptPerFactory) {
   ClassFactory a, b;
-  EXPECT_EQ(a.EnumConverter(), a.EnumConverter());
-  EXPECT_NE(a.EnumConverter(), b.EnumConverter());
+  test::ExpectConverterKeptPerFactory(a.EnumConverter(), a.EnumConverter(), b.EnumConverter());
 }
 
 // ------------------------------------------------------------------ the thread's factory
 
 TEST(GetClassFactory, RegistersTheSixPrefixesInOrderOnceOnTheThread) {
-  const std::vector<std::pair<std::string, std::string>> expected = {
-      {"http://www.w3.org/2001/XMLSchema-instance", "xs"},
-      {kIe, "ie"},
-      {"http://excise.example/emcs/v1.03/types", "emcs"},
-      {kTms, "tms"},
-      {"http://excise.example/emcs/v1.03/tcl", "tcl"},
-      {kDoc, "doc"},
-  };
-  std::thread([&] {
-    auto& ctx = xmlbind::RuntimeServices::Current().DefaultContext();
-    ctx.ContextFlag(true);
-
-    // A factory that the host makes registers nothing.
-    ClassFactory own;
-    EXPECT_TRUE(ctx.GetNamespaceMap().Entries().empty());
-    EXPECT_TRUE(ctx.ContextFlag());
-
-    // HeaderType has no children: its ClassInfo makes the thread's factory.
-    HeaderType header;
-    EXPECT_EQ(ctx.GetNamespaceMap().Entries(), expected);
-    EXPECT_FALSE(ctx.ContextFlag());
-
-    auto first = GetClassFactory();
-    EXPECT_EQ(first, GetClassFactory());
-    EXPECT_NE(first.get(), &own);
-    ctx.ContextFlag(true);
-    GetClassFactory();
-    EXPECT_EQ(ctx.GetNamespaceMap().Entries().size(), 6u);
-    EXPECT_TRUE(ctx.ContextFlag());  // configured once only
-
-    // Another thread has a factory and a context of its own.
-    const ClassFactory* other = nullptr;
-    std::thread([&] {
-      other = GetClassFactory().get();
-      EXPECT_EQ(xmlbind::RuntimeServices::Current().DefaultContext().GetNamespaceMap().Entries(), expected);
-    }).join();
-    EXPECT_NE(other, first.get());
-  }).join();
+  // HeaderType has no children: its ClassInfo makes the thread's factory.
+  test::ExpectOneFactoryPerThread({[] { return GetClassFactory(); }, [] { return std::make_shared<ClassFactory>(); },
+                                   ClsName_HeaderType, ClsName_EF15A,
+                                   {
+                                       {"http://www.w3.org/2001/XMLSchema-instance", "xs"},
+                                       {kIe, "ie"},
+                                       {"http://excise.example/emcs/v1.03/types", "emcs"},
+                                       {kTms, "tms"},
+                                       {"http://excise.example/emcs/v1.03/tcl", "tcl"},
+                                       {kDoc, "doc"},
+                                   }});
 }
 
 TEST(GetClassFactory, WrittenDocumentsUseTheRegisteredPrefixes) {
@@ -343,24 +251,22 @@ TEST(GetClassFactory, WrittenDocumentsUseTheRegisteredPrefixes) {
 }
 
 TEST(GetClassFactory, AsXmlObjectBaseHandsBackWhatItIsGiven) {
-  EXPECT_EQ(AsXmlObjectBase(nullptr), nullptr);
-  auto header = std::make_shared<Header>();
-  EXPECT_EQ(AsXmlObjectBase(header), header);
+  test::ExpectHandsBackWhatItIsGiven(&AsXmlObjectBase, std::make_shared<Header>());
 }
 
 // ------------------------------------------------------------------ loading documents
 
 TEST(FromXml, EveryKeyLoadsItsClassByNameAndNamespaceWhateverThePrefix) {
   auto& f = *GetClassFactory();
-  for (const ClassRow& c : ElementClasses()) {
-    SCOPED_TRACE(c.name);
+  for (const test::ElementClassRow& c : ElementClasses()) {
+    SCOPED_TRACE(c.className);
     // Parsed only far enough to choose the class: an element that its class
     // then refuses for lacking content still names the class in the error.
-    const std::string xml = std::string("<p:") + c.key + " xmlns:p=\"" + *c.ns + "\"/>";
+    const std::string xml = std::string("<p:") + c.key + " xmlns:p=\"" + c.ns + "\"/>";
     try {
       auto obj = std::dynamic_pointer_cast<xmlbind::ElementObject>(f.FromXml(xml));
       ASSERT_NE(obj, nullptr);
-      EXPECT_STREQ(obj->Meta().className, c.name);
+      EXPECT_STREQ(obj->Meta().className, c.className);
       EXPECT_EQ(obj->ElementName(), c.key);
     } catch (const xmlbind::Error& e) {
       // Required content or attributes are missing; the look-up succeeded.
@@ -413,39 +319,25 @@ TEST(FromXml, TheDeclaredTypeChoosesTheClassInTheElementsNamespace) {
 
 TEST(FromXml, RefusesElementsThatNoKeyNames) {
   auto& f = *GetClassFactory();
-  struct Case {
-    std::string xml;
-    const char* lookup;
-  };
-  const std::vector<Case> cases = {
-      {"<EF15A/>", "EF15A"},                                                    // no namespace
-      {"<ie:ef15a xmlns:ie=\"" + kIe + "\"/>", "ef15a"},                        // other letter case
-      {"<t:EF15A xmlns:t=\"" + kTms + "\"/>", "EF15A"},                         // another of the five
-      {"<ie:EF15A xmlns:ie=\"" + kIe + "/\"/>", "EF15A"},                       // not the same URI
-      {"<ie:Header xmlns:ie=\"" + kIe + "\"/>", "Header"},                      // Header outside tms
-      {"<ie:HeaderType xmlns:ie=\"" + kIe + "\"/>", "HeaderType"},
-      {"<ie:rule xmlns:ie=\"" + kIe + "\" name=\"R\"/>", "rule"},               // annotation outside doc
-      {"<d:Rule xmlns:d=\"" + kDoc + "\" name=\"R\"/>", "Rule"},                // the class name, not the element
-      {"<ie:PreviousExciseonDocumentType xmlns:ie=\"" + kIe + "\"/>", "PreviousExciseonDocumentType"},
-      {"<ie:ExciseTaxesRow xmlns:ie=\"" + kIe + "\"/>", "ExciseTaxesRow"},      // an element name of a place
-      {"<ie:GuaranteeReference xmlns:ie=\"" + kIe + "\"/>", "GuaranteeReference"},
-      {"<ie:ExciseTaxesRowTypeCol xmlns:ie=\"" + kIe + "\"/>", "ExciseTaxesRowTypeCol"},
-      {"<e:EF15A xmlns:e=\"http://excise.example/emcs/v1.03/types\"/>", "EF15A"},  // registered only
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.xml);
-    ExpectError([&] { f.FromXml(c.xml); }, 103, "FromXmlElement", kFailedLoad + c.lookup + kFailedLoadTail);
-  }
+  test::ExpectNoKeyLoads(
+      f, {
+             {"<EF15A/>", "EF15A"},                                                    // no namespace
+             {"<ie:ef15a xmlns:ie=\"" + kIe + "\"/>", "ef15a"},                        // other letter case
+             {"<t:EF15A xmlns:t=\"" + kTms + "\"/>", "EF15A"},                         // another of the five
+             {"<ie:EF15A xmlns:ie=\"" + kIe + "/\"/>", "EF15A"},                       // not the same URI
+             {"<ie:Header xmlns:ie=\"" + kIe + "\"/>", "Header"},                      // Header outside tms
+             {"<ie:HeaderType xmlns:ie=\"" + kIe + "\"/>", "HeaderType"},
+             {"<ie:rule xmlns:ie=\"" + kIe + "\" name=\"R\"/>", "rule"},               // annotation outside doc
+             {"<d:Rule xmlns:d=\"" + kDoc + "\" name=\"R\"/>", "Rule"},  // the class name, not the element
+             {"<ie:PreviousExciseonDocumentType xmlns:ie=\"" + kIe + "\"/>", "PreviousExciseonDocumentType"},
+             {"<ie:ExciseTaxesRow xmlns:ie=\"" + kIe + "\"/>", "ExciseTaxesRow"},  // an element name of a place
+             {"<ie:GuaranteeReference xmlns:ie=\"" + kIe + "\"/>", "GuaranteeReference"},
+             {"<ie:ExciseTaxesRowTypeCol xmlns:ie=\"" + kIe + "\"/>", "ExciseTaxesRowTypeCol"},
+             {"<e:EF15A xmlns:e=\"http://excise.example/emcs/v1.03/types\"/>", "EF15A"},  // registered only
+         });
 
   // Parse failures carry the parser's reason after CR LF.
-  auto e = test::CatchError([&] { f.FromXml("<ie:EF15A xmlns:ie=\"" + kIe + "\">"); }, 103);
-  EXPECT_EQ(e.Source(), "XmlObjectBase");
-  EXPECT_EQ(e.Description().rfind("Failed to parse XML\r\n", 0), 0u) << e.Description();
-  EXPECT_GT(e.Description().size(), std::string("Failed to parse XML\r\n").size());
-  const std::string missing = (fs::temp_directory_path() / "estuvane-no-such-file.xml").string();
-  auto m = test::CatchError([&] { f.FromXmlFile(missing); }, 103);
-  EXPECT_EQ(m.Source(), "XmlObjectBase");
-  EXPECT_EQ(m.Description().rfind("Failed to parse XML File " + missing + "\r\n", 0), 0u) << m.Description();
+  test::ExpectParseFailuresCarryTheReason(f, {"<ie:EF15A xmlns:ie=\"" + kIe + "\">"});
 }
 
 // ------------------------------------------------------------------ the library as a component
@@ -539,29 +431,10 @@ TEST(TypeLibrary, CarriesEveryFixedIdentifier) {
       {"VehicleInventoryTypeCol", "{8AC9233A-A0D2-4D0C-9E5D-CE82641BC144}", "{D61B8823-820B-4166-AE0A-C710CFF94051}",
        "{9BDC8193-5D8A-4851-87E2-BFE9B1E1048B}"},
   };
-  for (const auto& c : classes) {
-    SCOPED_TRACE(c[0]);
-    const auto* cls = lib.FindClass(c[0]);
-    const auto* itf = lib.FindInterface(std::string("_") + c[0]);
-    ASSERT_NE(cls, nullptr);
-    ASSERT_NE(itf, nullptr);
-    EXPECT_EQ(cls->clsid.ToString(), c[1]);
-    EXPECT_EQ(itf->iid.ToString(), c[2]);
-    EXPECT_TRUE(itf->dual);
-  }
-  for (const auto& c : collections) {
-    SCOPED_TRACE(c[0]);
-    const auto* cls = lib.FindClass(c[0]);
-    const auto* itf = lib.FindInterface(std::string("_") + c[0]);
-    const auto* events = lib.FindInterface(std::string("__") + c[0]);
-    ASSERT_NE(cls, nullptr);
-    ASSERT_NE(itf, nullptr);
-    ASSERT_NE(events, nullptr);
-    EXPECT_EQ(cls->clsid.ToString(), c[1]);
-    EXPECT_EQ(itf->iid.ToString(), c[2]);
-    EXPECT_EQ(events->iid.ToString(), c[3]);
-    EXPECT_FALSE(events->dual);
-  }
+  std::vector<test::Identity> identities;
+  for (const auto& c : classes) identities.push_back({c[0], c[1], c[2], ""});
+  for (const auto& c : collections) identities.push_back({c[0], c[1], c[2], c[3]});
+  test::ExpectIdentities(lib, identities);
   ASSERT_NE(lib.FindEnum("Estuvane_Classes"), nullptr);
   EXPECT_EQ(lib.FindEnum("Estuvane_Classes")->id.ToString(), "{2CDDBF9F-054A-404A-887B-DCC829D3BEBE}");
 
@@ -571,11 +444,8 @@ TEST(TypeLibrary, CarriesEveryFixedIdentifier) {
   EXPECT_EQ(lib.classes.size(), 50u);
   EXPECT_EQ(lib.interfaces.size(), 60u);
   EXPECT_EQ(lib.enums.size(), 39u);
-  std::set<xmlbind::Guid> ids{lib.libid};
-  for (const auto& c : lib.classes) ids.insert(c.clsid);
-  for (const auto& i : lib.interfaces) ids.insert(i.iid);
-  for (const auto& e : lib.enums) ids.insert(e.id);
-  EXPECT_EQ(ids.size(), 1u + 50u + 60u + 39u);
+  EXPECT_EQ(lib.TypeCount(), 50u + 60u + 39u);
+  test::ExpectDistinctIdentifiers(lib);
 
   // The enumeration converter is the one class the host cannot create.
   EXPECT_TRUE(lib.FindClass("EnumConversions")->flags.empty() ||
@@ -617,44 +487,13 @@ TEST(TypeLibrary, MembersOfTheDefaultInterfacesFollowTheirClasses) {
 }
 
 TEST(TypeLibrary, VersionBlockGivesVersion130AndSelfRegistration) {
-  auto block = xmlbind::VersionBlock::Read(ESTUVANE_LIBRARY);
-  EXPECT_EQ(block.Field("FileVersion"), "1.30.0.0");
-  EXPECT_EQ(block.Field("ProductVersion"), "1.30.0.0");
-  EXPECT_EQ(block.Field("FileVersionText"), "1.30");
-  EXPECT_EQ(block.Field("ProductVersionText"), "1.30");
-  EXPECT_EQ(block.fields.count("OLESelfRegister"), 1u);
+  test::ExpectVersionFields(ESTUVANE_LIBRARY, {{"FileVersion", "1.30.0.0"},
+                                               {"ProductVersion", "1.30.0.0"},
+                                               {"FileVersionText", "1.30"},
+                                               {"ProductVersionText", "1.30"}});
+  EXPECT_EQ(xmlbind::VersionBlock::Read(ESTUVANE_LIBRARY).fields.count("OLESelfRegister"), 1u);
 }
 
 TEST(Registration, RegistersAndCreatesEveryCreatableClass) {
-  const fs::path dir = fs::temp_directory_path() / ("estuvane-registry-" + std::to_string(::getpid()));
-  fs::remove_all(dir);
-  const std::string registry = (dir / "registry").string();
-  ::setenv("XMLBIND_REGISTRY", registry.c_str(), 1);
-
-  {
-    xmlbind::ComponentModule module(ESTUVANE_LIBRARY);
-    ASSERT_EQ(module.RegisterServer(), xmlbind::hr::Ok);
-    EXPECT_EQ(xmlbind::Registry(registry).Classes().size(), 49u);
-    xmlbind::ComponentHost host(registry);
-    size_t created = 0;
-    for (const auto& c : TypeLib().classes) {
-      SCOPED_TRACE(c.name);
-      std::shared_ptr<xmlbind::Dispatchable> obj;
-      xmlbind::HResult result = host.TryCreateInstance(c.clsid, obj);
-      if (c.name == "EnumConversions") {
-        EXPECT_EQ(result, xmlbind::hr::ClassNotRegistered);
-        continue;
-      }
-      ASSERT_EQ(result, xmlbind::hr::Ok);
-      EXPECT_EQ(obj->DispatchTypeName(), c.name);
-      EXPECT_EQ(host.GetRegistry().FindClass(c.clsid)->progId, "Estuvane." + c.name);
-      ++created;
-    }
-    EXPECT_EQ(created, 49u);
-    ASSERT_EQ(module.UnregisterServer(), xmlbind::hr::Ok);
-    EXPECT_TRUE(xmlbind::Registry(registry).Classes().empty());
-  }
-
-  ::unsetenv("XMLBIND_REGISTRY");
-  fs::remove_all(dir);
+  test::ExpectRegistersEveryCreatableClass(ESTUVANE_LIBRARY, 49u);
 }

@@ -14,6 +14,7 @@
 #include "Completeness.hpp"
 #include "Estuvane/Estuvane.hpp"
 #include "ExciseDeclaration.hpp"
+#include "DocumentChecks.hpp"
 #include "TestSupport.hpp"
 
 using namespace Estuvane;
@@ -190,24 +191,9 @@ TEST(BuiltDeclaration, RoundTripsThroughTextFileAndStream) {
     EXPECT_EQ(viaText->Body()->DeclarationOfExciseTaxesRegistration()->ExciseTaxesRow()->Count(), rows);
     EXPECT_EQ(viaText->ToXml(), text);
 
-    const fs::path file = scratch.path() / "declaration.xml";
-    d->ToXmlFile(file.string());
-    EXPECT_NE(test::ReadFile(file).find("\r\n"), std::string::npos);
-    auto viaFile = LoadFile(file);
-    ASSERT_NE(viaFile, nullptr);
-    EXPECT_EQ(viaFile->ToXml(), text);
-
-    for (auto encoding :
-         {xmlbind::OutputEncoding_UTF8, xmlbind::OutputEncoding_UTF16, xmlbind::OutputEncoding_ISO88591}) {
-      SCOPED_TRACE(encoding);
-      const std::vector<uint8_t> bytes = d->ToXmlStream(true, xmlbind::OutputFormatting_Indented, encoding);
-      const fs::path streamed = scratch.path() / ("declaration-" + std::to_string(encoding) + ".xml");
-      std::ofstream(streamed, std::ios::binary)
-          .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-      auto viaStream = LoadFile(streamed);
-      ASSERT_NE(viaStream, nullptr);
-      EXPECT_EQ(viaStream->ToXml(), text);
-    }
+    const test::FileLoader load = [](const std::string& file) { return LoadFile(file); };
+    test::ExpectFileReadsBack(*d, scratch / "declaration.xml", load, text);
+    test::ExpectStreamsReadBack(*d, scratch.path(), "declaration", load, text);
   }
 }
 

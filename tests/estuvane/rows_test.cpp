@@ -11,6 +11,7 @@
 
 #include "Estuvane/Estuvane.hpp"
 #include "FacetTable.hpp"
+#include "OptionalChecks.hpp"
 #include "TestSupport.hpp"
 
 using namespace Estuvane;
@@ -89,7 +90,7 @@ TEST(Rows, OptionalMembersAreAbsentUntilSet) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.source);
     const std::string name = c.name;
-    const std::string sentence = "The Property " + name + " is not valid. Set " + name + "Valid = true";
+    const std::string sentence = test::NotValidSentence(name);
     EXPECT_FALSE(c.isValid());
     ExpectError(c.get, c.number, c.source, sentence);
     c.setValid(true);

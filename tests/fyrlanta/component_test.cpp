@@ -15,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "ComponentChecks.hpp"
 #include "Fyrlanta/Fyrlanta.hpp"
 #include "TestSupport.hpp"
 #include "xmlbind/Component.hpp"
@@ -25,44 +26,15 @@ namespace fs = std::filesystem;
 namespace {
 
 // Each test that registers gets a registry file of its own.
-class FyrlantaComponent : public ::testing::Test {
- protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("fyrlanta-registry-" + std::to_string(::getpid()) + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    registry_ = (dir_ / "registry").string();
-    ::setenv("XMLBIND_REGISTRY", registry_.c_str(), 1);
-  }
-  void TearDown() override {
-    ::unsetenv("XMLBIND_REGISTRY");
-    fs::remove_all(dir_);
-  }
-  fs::path dir_;
-  std::string registry_;
-};
+using FyrlantaComponent = test::RegistryTest;
 
-const TypeLibrary& Lib() {
-  static const TypeLibrary lib = TypeLibrary::Read(FYRLANTA_LIBRARY);
-  return lib;
-}
+const TypeLibrary& Lib() { return test::TypeLibraryOf(FYRLANTA_LIBRARY); }
 
-std::vector<std::string> MemberNames(const TypeLibrary::Interface& itf) {
-  std::vector<std::string> names;
-  for (const auto& m : itf.members)
-    if (names.empty() || names.back() != m.name) names.push_back(m.name);
-  return names;
-}
-
-struct FixedId {
-  const char* type;
-  const char* id;
-};
+using test::MemberNames;
 
 // Every identifier that the library fixes: the classes with their default
 // interfaces, the collections' event interfaces and the enumerations.
-const FixedId kFixedIds[] = {
+const std::vector<test::FixedId> kFixedIds = {
     {"EnumConversions", "{96D61773-7614-4E4A-96C9-1253A075FCB4}"},
     {"_EnumConversions", "{94D3C4E1-AF61-42B0-BD5D-8DEB08596D9D}"},
     {"ClassFactory", "{24BC5EC0-C0CA-4661-8843-85CCB6D2A6B1}"},
@@ -197,37 +169,16 @@ TEST(FyrlantaTypeLibrary, IdentityAndEveryFixedIdentifier) {
   EXPECT_EQ(lib.lcid, 0x409);
   EXPECT_EQ(lib.helpString, "Tarvo IMP - IE15 (E-Commerce) 1.22.1");
 
-  size_t classes = 0, interfaces = 0, enums = 0;
-  for (const FixedId& fixed : kFixedIds) {
-    SCOPED_TRACE(fixed.type);
-    const std::string type = fixed.type;
-    if (const auto* c = lib.FindClass(type)) {
-      EXPECT_EQ(c->clsid.ToString(), fixed.id);
-      ++classes;
-    } else if (const auto* i = lib.FindInterface(type)) {
-      EXPECT_EQ(i->iid.ToString(), fixed.id);
-      ++interfaces;
-    } else if (const auto* e = lib.FindEnum(type)) {
-      EXPECT_EQ(e->id.ToString(), fixed.id);
-      ++enums;
-    } else {
-      ADD_FAILURE() << "no such type";
-    }
-  }
+  const test::TypeCounts counts = test::ExpectFixedIds(lib, kFixedIds);
   // Every published type has its identifier fixed: none is derived.
-  EXPECT_EQ(classes, 48u);
-  EXPECT_EQ(interfaces, 59u);
-  EXPECT_EQ(enums, 12u);
+  EXPECT_EQ(counts.classes, 48u);
+  EXPECT_EQ(counts.interfaces, 59u);
+  EXPECT_EQ(counts.enums, 12u);
   EXPECT_EQ(lib.classes.size(), 48u);
   EXPECT_EQ(lib.interfaces.size(), 59u);
   EXPECT_EQ(lib.enums.size(), 12u);
   EXPECT_EQ(lib.TypeCount(), 119u);
-
-  std::set<Guid> ids{lib.libid};
-  for (const auto& c : lib.classes) ids.insert(c.clsid);
-  for (const auto& i : lib.interfaces) ids.insert(i.iid);
-  for (const auto& e : lib.enums) ids.insert(e.id);
-  EXPECT_EQ(ids.size(), 120u);
+  test::ExpectDistinctIdentifiers(lib);
 }
 
 TEST(FyrlantaTypeLibrary, ClassesInTheirOrderWithKindsAndInterfaces) {
@@ -411,112 +362,36 @@ TEST(FyrlantaTypeLibrary, InterfacesListTheirMembersInOrder) {
 }
 
 TEST(FyrlantaTypeLibrary, DispatchIdentifiersAgreeWithTheObjects) {
-  const TypeLibrary& lib = Lib();
-  auto factory = Fyrlanta::GetClassFactory();
-  const auto& ids = lib.FindEnum("Fyrlanta_Classes")->values;
-  for (const auto& c : lib.classes) {
-    std::shared_ptr<Dispatchable> obj;
-    if (c.name == "ClassFactory") {
-      obj = factory;
-    } else if (c.name == "EnumConversions") {
-      obj = factory->EnumConverter();
-    } else if (c.name == "Enumerations") {
-      continue;
-    } else {
-      int32_t id = 0;
-      for (const auto& v : ids)
-        if (v.name == "ClsName_" + c.name) id = v.value;
-      obj = id >= 35 ? std::static_pointer_cast<Dispatchable>(factory->CreateClassCollection(id, "x", "", 0, 1))
-                     : std::dynamic_pointer_cast<Dispatchable>(factory->CreateClass(id));
-    }
-    ASSERT_NE(obj, nullptr) << c.name;
-    EXPECT_EQ(obj->DispatchTypeName(), c.name);
-    for (const auto& m : lib.FindInterface("_" + c.name)->members)
-      EXPECT_EQ(obj->GetIDOfName(m.name), m.dispid) << c.name << "." << m.name;
-  }
+  test::ExpectDispatchIdsAgree(Lib(), *Fyrlanta::GetClassFactory());
 }
 
 TEST(FyrlantaVersionBlock, ReadableWithoutLoadingTheCode) {
-  VersionBlock block = VersionBlock::Read(FYRLANTA_LIBRARY);
-  EXPECT_EQ(block.Field("FileVersion"), "1.22.0.1");
-  EXPECT_EQ(block.Field("ProductVersion"), "1.22.0.1");
-  EXPECT_EQ(block.Field("FileVersionText"), "1.22.0001");
-  EXPECT_EQ(block.Field("ProductVersionText"), "1.22.0001");
-  EXPECT_EQ(block.Field("ProductName"), "Fyrlanta");
-  EXPECT_EQ(block.Field("InternalName"), "Fyrlanta");
-  EXPECT_TRUE(block.fields.count("OLESelfRegister"));
+  test::ExpectVersionFields(FYRLANTA_LIBRARY, {{"FileVersion", "1.22.0.1"},
+                                               {"ProductVersion", "1.22.0.1"},
+                                               {"FileVersionText", "1.22.0001"},
+                                               {"ProductVersionText", "1.22.0001"},
+                                               {"ProductName", "Fyrlanta"},
+                                               {"InternalName", "Fyrlanta"}});
+  EXPECT_TRUE(VersionBlock::Read(FYRLANTA_LIBRARY).fields.count("OLESelfRegister"));
 }
 
 // ------------------------------------------------------------------ registration
 
-TEST_F(FyrlantaComponent, RegisterCreateEveryClassThenUnregister) {
-  ComponentModule module(FYRLANTA_LIBRARY);
-  ASSERT_EQ(module.RegisterServer(), hr::Ok);
-  Registry registry(registry_);
-  ASSERT_EQ(registry.Classes().size(), 47u);  // every class but the converter
-  auto lib = registry.FindTypeLibrary(Lib().libid);
-  ASSERT_TRUE(lib.has_value());
-  EXPECT_EQ(lib->helpString, "Tarvo IMP - IE15 (E-Commerce) 1.22.1");
-  EXPECT_EQ(lib->lcid, 0x409);
-  // The file as the loader knows it (its SONAME link or the file itself).
-  EXPECT_TRUE(fs::equivalent(lib->file, FYRLANTA_LIBRARY)) << lib->file;
+TEST(FyrlantaRegistration, RegisterCreateEveryClassThenUnregister) {
+  // Every class but the converter.
+  test::ExpectRegistersEveryCreatableClass(FYRLANTA_LIBRARY, 47u, [](ComponentModule& module, ComponentHost& host) {
+    // The twin root made by identifier is the twin, under the root's name.
+    auto twin = host.CreateInstance(Lib().FindClass("IE15AA")->clsid);
+    EXPECT_EQ(std::get<std::string>(twin->Invoke("ElementName", InvokeKind_PropertyGet)), "IE15A");
+    EXPECT_NE(std::dynamic_pointer_cast<Fyrlanta::IE15AA>(twin), nullptr);
 
-  ComponentHost host(registry_);
-  size_t created = 0;
-  for (const auto& c : Lib().classes) {
-    SCOPED_TRACE(c.name);
-    std::shared_ptr<Dispatchable> obj;
-    HResult result = host.TryCreateInstance(c.clsid, obj);
-    if (c.name == "EnumConversions") {
-      EXPECT_EQ(result, hr::ClassNotRegistered);
-      continue;
-    }
-    ASSERT_EQ(result, hr::Ok);
-    ASSERT_NE(obj, nullptr);
-    EXPECT_EQ(obj->DispatchTypeName(), c.name);
-    auto entry = registry.FindClass(c.clsid);
-    ASSERT_TRUE(entry.has_value());
-    EXPECT_EQ(entry->threadingModel, "Apartment");
-    EXPECT_EQ(entry->progId, "Fyrlanta." + c.name);
-    EXPECT_EQ(entry->name, c.name);
-    ++created;
-  }
-  EXPECT_EQ(created, 47u);
-
-  // The twin root made by identifier is the twin, under the root's name.
-  auto twin = host.CreateInstance(Lib().FindClass("IE15AA")->clsid);
-  EXPECT_EQ(std::get<std::string>(twin->Invoke("ElementName", InvokeKind_PropertyGet)), "IE15A");
-  EXPECT_NE(std::dynamic_pointer_cast<Fyrlanta::IE15AA>(twin), nullptr);
-
-  // The library refuses the converter's class object as it refuses an unknown identifier.
-  void* object = nullptr;
-  EXPECT_EQ(module.GetClassObject(Lib().FindClass("EnumConversions")->clsid, ClassObjectInterface(), &object),
-            hr::ClassNotAvailable);
-  EXPECT_EQ(module.GetClassObject(Guid::Derive("Fyrlanta/NoSuchClass"), ClassObjectInterface(), &object),
-            hr::ClassNotAvailable);
-  EXPECT_EQ(module.GetClassObject(Lib().FindClass("IE15A")->clsid, Guid::Derive("other interface"), &object),
-            hr::NoInterface);
-  EXPECT_EQ(object, nullptr);
-
-  ASSERT_EQ(module.UnregisterServer(), hr::Ok);
-  EXPECT_TRUE(Registry(registry_).Classes().empty());
-  EXPECT_FALSE(Registry(registry_).FindTypeLibrary(Lib().libid).has_value());
-  std::shared_ptr<Dispatchable> none;
-  EXPECT_EQ(ComponentHost(registry_).TryCreateInstance(Lib().FindClass("IE15A")->clsid, none),
-            hr::ClassNotRegistered);
+    // The library refuses the converter's class object as it refuses an unknown identifier.
+    test::ExpectClassObjectsRefused(module, Lib(), "IE15A");
+  });
 }
 
-TEST_F(FyrlantaComponent, UnregisterRemovesOnlyThisLibrarysEntries) {
-  Registry registry(registry_);
-  Registry::ClassEntry other{Guid::Derive("another library class"), "Other.Class", "/opt/other.so", "Apartment",
-                             "Class"};
-  registry.Register({other}, {});
-  ComponentModule module(FYRLANTA_LIBRARY);
-  ASSERT_EQ(module.RegisterServer(), hr::Ok);
-  ASSERT_EQ(module.UnregisterServer(), hr::Ok);
-  auto left = Registry(registry_).Classes();
-  ASSERT_EQ(left.size(), 1u);
-  EXPECT_EQ(left[0], other);
+TEST(FyrlantaRegistration, UnregisterRemovesOnlyThisLibrarysEntries) {
+  test::ExpectUnregisterRemovesOnlyItsOwnEntries(FYRLANTA_LIBRARY);
 }
 
 TEST_F(FyrlantaComponent, RegistrationRecordsEveryDefaultAndEventInterfaceAndRemovesThem) {
@@ -534,13 +409,13 @@ TEST_F(FyrlantaComponent, RegistrationRecordsEveryDefaultAndEventInterfaceAndRem
   const std::string libid = "{1F4DAB47-01C3-423F-8315-B948A6F64DB7}";
   ASSERT_TRUE(registry.FindTypeLibrary(*Guid::Parse(libid)).has_value());
   std::vector<Guid> published;
-  for (const FixedId& fixed : kFixedIds) {
-    if (fixed.type[0] != '_') continue;  // the default interfaces and, with "__", the event interfaces
-    SCOPED_TRACE(fixed.type);
+  for (const test::FixedId& fixed : kFixedIds) {
+    if (fixed.name[0] != '_') continue;  // the default interfaces and, with "__", the event interfaces
+    SCOPED_TRACE(fixed.name);
     published.push_back(*Guid::Parse(fixed.id));
     const auto entry = registry.FindInterface(published.back());
     ASSERT_TRUE(entry.has_value());
-    EXPECT_EQ(entry->name, fixed.type);
+    EXPECT_EQ(entry->name, fixed.name);
     EXPECT_EQ(entry->libid.ToString(), libid);
   }
   EXPECT_EQ(published.size(), 59u);
@@ -668,28 +543,5 @@ TEST(FyrlantaDispatch, DrivesADeclarationThroughTheFactoryByName) {
 // ------------------------------------------------------------------ unloading
 
 TEST(FyrlantaUnloading, OnlyWhenNoObjectLivesAndNoLockIsHeld) {
-  ComponentModule module(FYRLANTA_LIBRARY);
-  std::atomic<int32_t>& live = *Fyrlanta::Library().liveObjects;
-  const int32_t before = live.load();
-
-  // A thread that made objects keeps its class factory, and with it the
-  // library, until the thread ends.
-  std::thread([&] {
-    auto root = std::make_shared<Fyrlanta::IE15A>();
-    EXPECT_GT(live.load(), before);
-    EXPECT_EQ(module.CanUnloadNow(), hr::False);
-    root.reset();
-    EXPECT_GT(live.load(), before);  // the thread's factory
-  }).join();
-  EXPECT_EQ(live.load(), before);
-
-  void* object = nullptr;
-  ASSERT_EQ(module.GetClassObject(Lib().FindClass("IE15AA")->clsid, ClassObjectInterface(), &object), hr::Ok);
-  auto* classObject = static_cast<const ClassObject*>(object);
-  classObject->LockServer(true);
-  EXPECT_EQ(module.CanUnloadNow(), hr::False);
-  classObject->LockServer(false);
-  if (before == 0) {
-    EXPECT_EQ(module.CanUnloadNow(), hr::Ok);
-  }
+  test::ExpectUnloadOnlyWhenNothingLives(FYRLANTA_LIBRARY, Fyrlanta::Library(), Fyrlanta::ClsName_IE15A, "IE15AA");
 }

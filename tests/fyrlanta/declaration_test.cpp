@@ -14,6 +14,7 @@
 #include "Completeness.hpp"
 #include "EcommerceImportDeclaration.hpp"
 #include "Fyrlanta/Fyrlanta.hpp"
+#include "DocumentChecks.hpp"
 #include "TestSupport.hpp"
 
 using namespace Fyrlanta;
@@ -41,10 +42,7 @@ std::shared_ptr<Root> Read(const std::string& text) {
   return root;
 }
 
-void WriteBytes(const fs::path& file, const std::vector<uint8_t>& bytes) {
-  std::ofstream(file, std::ios::binary)
-      .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-}
+using test::WriteBytes;
 
 }  // namespace
 
@@ -209,15 +207,8 @@ TYPED_TEST(BuiltDeclarations, RoundTripThroughTextFileAndStream) {
     ASSERT_NE(viaFactoryFile, nullptr);
     EXPECT_EQ(viaFactoryFile->ToXml(), text);
 
-    for (auto encoding :
-         {xmlbind::OutputEncoding_UTF8, xmlbind::OutputEncoding_UTF16, xmlbind::OutputEncoding_ISO88591}) {
-      SCOPED_TRACE(encoding);
-      const fs::path streamed = scratch / ("declaration-" + std::to_string(encoding) + ".xml");
-      WriteBytes(streamed, d->ToXmlStream(true, xmlbind::OutputFormatting_Indented, encoding));
-      auto viaStream = std::make_shared<TypeParam>();
-      viaStream->FromXmlFile(streamed.string());
-      EXPECT_EQ(viaStream->ToXml(), text);
-    }
+    test::ExpectStreamsReadBack(*d, scratch.path(), "declaration",
+                                test::ReadInto([] { return std::make_shared<TypeParam>(); }), text);
 
     // Other layouts read back to the same declaration.
     for (auto formatting : {xmlbind::OutputFormatting_Compact, xmlbind::OutputFormatting_IndentTabs}) {

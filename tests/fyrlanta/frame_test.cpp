@@ -13,6 +13,8 @@
 
 #include "EcommerceImportDeclaration.hpp"
 #include "Fyrlanta/Fyrlanta.hpp"
+#include "CodeListChecks.hpp"
+#include "FrameChecks.hpp"
 #include "TestSupport.hpp"
 
 using namespace Fyrlanta;
@@ -21,19 +23,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const std::string kFailedLoad = "Failed load the element ";
-const std::string kFailedLoadTail =
-    ". No appropriate class exists to load the data into. Ensure that the XML document complies with the schema.";
-
-struct ClassRow {
-  int32_t id;
-  const char* className;
-  const char* elementName;
-};
-
 // Every element class: its identifier, its name and the default element name
 // that is its key.
-const ClassRow kElementClasses[] = {
+const std::vector<test::ElementClassRow> kElementClasses = {
     {1, "ADDREFGOOITEMESType", "ADDREFGOOITEMESType"},
     {2, "CodeList", "codeList"},
     {3, "Condition", "condition"},
@@ -70,13 +62,7 @@ const ClassRow kElementClasses[] = {
     {34, "TRAANDINSCOSDESType", "TRAANDINSCOSDESType"},
 };
 
-struct CollectionRow {
-  int32_t id;
-  const char* className;
-  const char* itemClass;
-};
-
-const CollectionRow kCollections[] = {
+const std::vector<test::CollectionRow> kCollections = {
     {35, "ADDREFGOOITEMESTypeCol", "ADDREFGOOITEMESType"},
     {36, "IE15_ADDPROGOOITEMESTypeCol", "IE15_ADDPROGOOITEMESType"},
     {37, "IE15_CONNR2TypeCol", "IE15_CONNR2Type"},
@@ -137,27 +123,9 @@ TEST(ClassIdentifiers, EveryMemberHasItsFixedValue) {
 
 TEST(ClassFactory, CreatesEveryElementClassUnderItsDefaultElementName) {
   ClassFactory factory;
-  for (const ClassRow& row : kElementClasses) {
-    SCOPED_TRACE(row.className);
-    auto obj = std::dynamic_pointer_cast<xmlbind::ElementObject>(factory.CreateClass(row.id));
-    ASSERT_NE(obj, nullptr);
-    EXPECT_STREQ(obj->Meta().className, row.className);
-    EXPECT_EQ(obj->Meta().classId, row.id);
-    EXPECT_EQ(obj->ElementName(), row.elementName);
-    EXPECT_EQ(obj->ClassInfo().ClassElementName(), row.elementName);
-    EXPECT_EQ(obj->ClassInfo().ClassNamespace(), "");
-    EXPECT_EQ(obj->TargetNamespace(), "");
-    // The class answers to its own name, exactly; never to its element name
-    // where that differs, nor to another letter case.
-    EXPECT_TRUE(obj->IsSuitableSubstitution(row.className));
-    if (std::string(row.className) != row.elementName) {
-      EXPECT_FALSE(obj->IsSuitableSubstitution(row.elementName));
-    }
-    std::string lower = row.className;
-    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    EXPECT_FALSE(obj->IsSuitableSubstitution(lower));
-    EXPECT_NE(factory.CreateClass(row.id), obj);
-  }
+  // The class answers to its own name, exactly; never to its element name
+  // where that differs, nor to another letter case.
+  test::ExpectCreatesEveryElementClass(factory, kElementClasses);
 
   // The twin root: its own class under the root's element name.
   auto twin = factory.CreateClass(ClsName_IE15AA);
@@ -176,13 +144,7 @@ TEST(ClassFactory, CreatesEveryElementClassUnderItsDefaultElementName) {
 
 TEST(ClassFactory, RefusesNoneAndEveryIdThatIsNoElementClass) {
   ClassFactory factory;
-  ExpectError([&] { factory.CreateClass(ClsName_NONE); }, 1, "ClassFactory", "Invalid Class (NONE)");
-  ExpectError([&] { factory.CreateNamedClass(ClsName_NONE, "x"); }, 1, "ClassFactory", "Invalid Class (NONE)");
-  for (int32_t id : {35, 38, 45, 46, -1, INT32_MIN, INT32_MAX}) {
-    SCOPED_TRACE(id);
-    ExpectError([&] { factory.CreateClass(id); }, 2, "ClassFactory", "Unknown Class id");
-    ExpectError([&] { factory.CreateNamedClass(id, "x"); }, 2, "ClassFactory", "Unknown Class id");
-  }
+  test::ExpectCreateClassRefuses(factory, {35, 38, 45, 46, -1, INT32_MIN, INT32_MAX});
 }
 
 TEST(ClassFactory, CreatesEveryCollectionWithTheSettingsItIsGiven) {
@@ -196,114 +158,54 @@ TEST(ClassFactory, CreatesEveryCollectionWithTheSettingsItIsGiven) {
   EXPECT_EQ(goods->MaxOccurs(), -1);
   EXPECT_EQ(goods->Count(), 0);
 
-  for (const CollectionRow& row : kCollections) {
-    SCOPED_TRACE(row.className);
-    auto col = factory.CreateClassCollection(row.id, "Name", "urn:other", 7, 3);  // passed on unchecked
-    ASSERT_NE(col, nullptr);
-    EXPECT_STREQ(col->Meta().className, row.className);
-    EXPECT_STREQ(col->Meta().item->className, row.itemClass);
-    EXPECT_EQ(col->ElementName(), "Name");
-    EXPECT_EQ(col->ElementNamespace(), "urn:other");
-    EXPECT_EQ(col->MinOccurs(), 7);
-    EXPECT_EQ(col->MaxOccurs(), 3);
-    EXPECT_EQ(col->TargetNamespace(), "");
-    // A collection answers to its item class's name, not its own.
-    EXPECT_TRUE(col->IsSuitableSubstitution(row.itemClass));
-    EXPECT_FALSE(col->IsSuitableSubstitution(row.className));
-  }
+  // Passed on unchecked; a collection answers to its item class's name, not its own.
+  test::ExpectCreatesEveryCollection(factory, kCollections, "");
 }
 
 TEST(ClassFactory, CreateClassCollectionAndCreateEnumCollectionRefusals) {
   ClassFactory factory;
-  ExpectError([&] { factory.CreateClassCollection(ClsName_NONE, "x", "", 0, 1); }, 9, "CreateClassCollection",
-              "Invalid Class (NONE)");
-  for (int32_t id : {1, 18, 29, 34, 46, -1}) {
-    SCOPED_TRACE(id);
-    ExpectError([&] { factory.CreateClassCollection(id, "x", "", 0, 1); }, 9, "CreateClassCollection",
-                "Unknown Collection Class id");
-  }
-  ExpectError([&] { factory.CreateEnumCollection(0, "", "x", 0, 1); }, 9, "CreateEnumCollection",
-              "Invalid Class (NONE)");
-  for (int32_t id : {38, 1, 45, 46, -5})
-    ExpectError([&] { factory.CreateEnumCollection(id, "", "x", 0, 1); }, 9, "CreateEnumCollection",
-                "Unknown Collection Class id");
+  test::ExpectCreateClassCollectionRefuses(factory, {1, 18, 29, 34, 46, -1});
+  test::ExpectCreateEnumCollectionFails(factory, {38, 1, 45, 46, -5});
 }
 
 TEST(ClassFactory, EachFactoryKeepsItsOwnConverter) {
   ClassFactory a, b;
-  EXPECT_EQ(a.EnumConverter(), a.EnumConverter());
-  EXPECT_NE(a.EnumConverter(), b.EnumConverter());
+  test::ExpectConverterKeptPerFactory(a.EnumConverter(), a.EnumConverter(), b.EnumConverter());
   EXPECT_EQ(GetClassFactory()->EnumConverter(), GetClassFactory()->EnumConverter());
 }
 
 // ------------------------------------------------------------------ the thread's factory
 
 TEST(GetClassFactory, OneFactoryPerThreadRegisteringOnlyXsOnce) {
-  std::thread([] {
-    auto& ctx = xmlbind::RuntimeServices::Current().DefaultContext();
-    ctx.ContextFlag(true);
-
-    // A factory that the host makes configures nothing.
-    ClassFactory own;
-    EXPECT_TRUE(ctx.GetNamespaceMap().Entries().empty());
-    EXPECT_TRUE(ctx.ContextFlag());
-
-    // The first element object of the thread makes the thread's factory.
-    IMPCUSOFFType office;
-    const auto& entries = ctx.GetNamespaceMap().Entries();
-    ASSERT_EQ(entries.size(), 1u);
-    EXPECT_EQ(entries[0], (std::pair<std::string, std::string>{"http://www.w3.org/2001/XMLSchema-instance", "xs"}));
-    EXPECT_FALSE(ctx.ContextFlag());
-
-    auto first = GetClassFactory();
-    EXPECT_EQ(first, GetClassFactory());
-    EXPECT_NE(first.get(), &own);
-    EXPECT_EQ(office.ClassInfo().Factory(), first);
-    ctx.ContextFlag(true);
-    GetClassFactory();
-    EXPECT_EQ(ctx.GetNamespaceMap().Entries().size(), 1u);
-    EXPECT_TRUE(ctx.ContextFlag());  // configured once only
-
-    const ClassFactory* other = nullptr;
-    std::thread([&] {
-      other = GetClassFactory().get();
-      EXPECT_EQ(xmlbind::RuntimeServices::Current().DefaultContext().GetNamespaceMap().Entries().size(), 1u);
-    }).join();
-    EXPECT_NE(other, first.get());
-  }).join();
+  test::ExpectOneFactoryPerThread({[] { return GetClassFactory(); }, [] { return std::make_shared<ClassFactory>(); },
+                                   ClsName_IMPCUSOFFType, ClsName_IE15A,
+                                   {{"http://www.w3.org/2001/XMLSchema-instance", "xs"}}});
 }
 
 TEST(GetClassFactory, AsXmlObjectBaseHandsBackWhatItIsGiven) {
-  EXPECT_EQ(AsXmlObjectBase(nullptr), nullptr);
-  auto root = std::make_shared<IE15AA>();
-  EXPECT_EQ(AsXmlObjectBase(root), root);
+  test::ExpectHandsBackWhatItIsGiven(&AsXmlObjectBase, std::make_shared<IE15AA>());
 }
 
 // ------------------------------------------------------------------ loading documents
 
 TEST(FromXml, EveryElementClassLoadsByItsKeyInNoNamespace) {
   auto& f = *GetClassFactory();
-  for (const ClassRow& row : kElementClasses) {
+  for (const test::ElementClassRow& row : kElementClasses) {
     if (row.id == ClsName_IE15AA) continue;  // its key is the root's, which comes first
     SCOPED_TRACE(row.className);
-    auto made = std::dynamic_pointer_cast<xmlbind::ElementObject>(f.CreateClass(row.id));
-    std::string text;
-    try {
-      text = made->ToXml();
-    } catch (const xmlbind::Error&) {
-      continue;  // a class whose new object cannot be written (the roots' empty goods items)
-    }
-    // A new object's unchecked defaults may be refused when read back; then
-    // the refusal comes from reading the class the key chose, not the look-up.
+    // An empty element of the key: the key chooses the class, which then
+    // reads it. A class with required content refuses it while reading
+    // (never the look-up's 103 from FromXmlElement); one without takes it.
+    const std::string text = "<" + std::string(row.key) + "/>";
     try {
       auto loaded = std::dynamic_pointer_cast<xmlbind::ElementObject>(f.FromXml(text));
       ASSERT_NE(loaded, nullptr);
       EXPECT_STREQ(loaded->Meta().className, row.className);
-      EXPECT_EQ(loaded->ElementName(), row.elementName);
+      EXPECT_EQ(loaded->ElementName(), row.key);
     } catch (const xmlbind::Error& e) {
-      EXPECT_TRUE(e.Number() == xmlbind::errc::PatternMismatch || e.Number() == xmlbind::errc::LengthFacet)
+      EXPECT_EQ(e.Source(), "ReadObject") << e.what();
+      EXPECT_NE(e.Description().find("The element " + std::string(row.key) + " lacks the required"), std::string::npos)
           << e.what();
-      EXPECT_NE(e.Source(), "FromXmlElement") << e.what();
     }
   }
 
@@ -321,36 +223,21 @@ TEST(FromXml, EveryElementClassLoadsByItsKeyInNoNamespace) {
 
 TEST(FromXml, RefusesElementsThatNoKeyNames) {
   auto& f = *GetClassFactory();
-  struct Case {
-    const char* xml;
-    const char* lookup;
-  };
-  const Case cases[] = {
-      {"<CodeList name=\"x\"/>", "CodeList"},                      // the class name, not the element name
-      {"<CODELIST name=\"x\"/>", "CODELIST"},                      // letter case counts
-      {"<ie15a/>", "ie15a"},                                       //
-      {"<IE15AA/>", "IE15AA"},                                     // the twin has no key of its own
-      {"<IE15A xmlns=\"urn:ie15\"/>", "IE15A"},                    // any namespace matches no key
-      {"<p:codeList xmlns:p=\"http://ecs.dgtaxud.ec\" name=\"x\"/>", "codeList"},
-      {"<HEAHEA/>", "HEAHEA"},                                     // an element name of the message
-      {"<GOOITEGDS/>", "GOOITEGDS"},                               //
-      {"<IE15_GOOITEGDSTypeCol/>", "IE15_GOOITEGDSTypeCol"},       // no collection is loaded
-      {"<IE15_HEAHEATyp/>", "IE15_HEAHEATyp"},                     // every character counts
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.xml);
-    ExpectError([&] { f.FromXml(c.xml); }, 103, "FromXmlElement", kFailedLoad + c.lookup + kFailedLoadTail);
-  }
+  test::ExpectNoKeyLoads(f, {
+                                {"<CodeList name=\"x\"/>", "CodeList"},  // the class name, not the element name
+                                {"<CODELIST name=\"x\"/>", "CODELIST"},  // letter case counts
+                                {"<ie15a/>", "ie15a"},                   //
+                                {"<IE15AA/>", "IE15AA"},                 // the twin has no key of its own
+                                {"<IE15A xmlns=\"urn:ie15\"/>", "IE15A"},  // any namespace matches no key
+                                {"<p:codeList xmlns:p=\"http://ecs.dgtaxud.ec\" name=\"x\"/>", "codeList"},
+                                {"<HEAHEA/>", "HEAHEA"},        // an element name of the message
+                                {"<GOOITEGDS/>", "GOOITEGDS"},  //
+                                {"<IE15_GOOITEGDSTypeCol/>", "IE15_GOOITEGDSTypeCol"},  // no collection is loaded
+                                {"<IE15_HEAHEATyp/>", "IE15_HEAHEATyp"},                // every character counts
+                            });
 
   // Parse failures carry the parser's reason after CR LF.
-  auto e = test::CatchError([&] { f.FromXml("<IE15A><HEAHEA></IE15A>"); }, 103);
-  EXPECT_EQ(e.Source(), "XmlObjectBase");
-  EXPECT_EQ(e.Description().rfind("Failed to parse XML\r\n", 0), 0u) << e.Description();
-  EXPECT_GT(e.Description().size(), std::string("Failed to parse XML\r\n").size());
-  const std::string missing = (fs::temp_directory_path() / "fyrlanta-no-such-file.xml").string();
-  auto m = test::CatchError([&] { f.FromXmlFile(missing); }, 103);
-  EXPECT_EQ(m.Source(), "XmlObjectBase");
-  EXPECT_EQ(m.Description().rfind("Failed to parse XML File " + missing + "\r\n", 0), 0u) << m.Description();
+  test::ExpectParseFailuresCarryTheReason(f, {"<IE15A><HEAHEA></IE15A>"});
 }
 
 TEST(FromXml, DeclaredTypeSelectsTheClassWhereTheElementNameWouldNot) {
@@ -372,8 +259,7 @@ TEST(FromXml, DeclaredTypeSelectsTheClassWhereTheElementNameWouldNot) {
 
   // A declared type that is no key fails with the type's name, though the
   // element's own name would have been one.
-  ExpectError([&] { f.FromXml("<codeList" + xsi + "xsi:type=\"CodeList\" name=\"x\"/>"); }, 103, "FromXmlElement",
-              kFailedLoad + "CodeList" + kFailedLoadTail);
+  test::ExpectNoKeyLoads(f, {{"<codeList" + xsi + "xsi:type=\"CodeList\" name=\"x\"/>", "CodeList"}});
 }
 
 TEST(FromXml, AParsedElementLoadsWithTheCallersContext) {
@@ -440,15 +326,7 @@ TEST(EnumConversions, EveryListConvertsBothWaysAndNamesTheLibraryInItsErrors) {
       EXPECT_EQ(conv->FromString(*list, row.codes[static_cast<size_t>(v)]), v);
     }
   }
-  for (int32_t i = 0; i < lib.codeListCount; ++i) {
-    const xmlbind::CodeListMeta& list = *lib.codeLists[i];
-    SCOPED_TRACE(list.name);
-    const std::string prefix = std::string("Unknown enumeration value for Fyrlanta.") + list.name + " [";
-    ExpectError([&] { conv->ToString(list, list.count); }, 9, std::string(list.name) + "ToString",
-                prefix + std::to_string(list.count) + "]");
-    ExpectError([&] { conv->ToString(list, -1); }, 9, std::string(list.name) + "ToString", prefix + "-1]");
-    ExpectError([&] { conv->FromString(list, ""); }, 9, std::string(list.name) + "FromString", prefix + "]");
-  }
+  test::ExpectEveryListConvertsBothWays(*conv, "Fyrlanta");
 }
 
 TEST(EnumConversions, MessageTypesKeepTheSchemasOrder) {

@@ -13,6 +13,7 @@
 #include "EcommerceImportDeclaration.hpp"
 #include "FacetTable.hpp"
 #include "Fyrlanta/Fyrlanta.hpp"
+#include "OptionalChecks.hpp"
 #include "TestSupport.hpp"
 
 using namespace Fyrlanta;
@@ -168,7 +169,7 @@ TEST(GoodsItem, EveryOptionalItemOfTheSubtreeIsAbsentUntilSet) {
   for (const OptionalItem& i : items) {
     SCOPED_TRACE(i.source);
     const std::string name = i.source.substr(i.source.find('.') + 1);
-    const std::string sentence = "The Property " + name + " is not valid. Set " + name + "Valid = true";
+    const std::string sentence = test::NotValidSentence(name);
     EXPECT_FALSE(i.isValid());
     ExpectError(i.get, 7, i.source, sentence);
     i.setValid(true);  // present with its default, which no check has seen

@@ -15,6 +15,8 @@
 #include "EcommerceImportDeclaration.hpp"
 #include "FacetTable.hpp"
 #include "Fyrlanta/Fyrlanta.hpp"
+#include "DocumentChecks.hpp"
+#include "OptionalChecks.hpp"
 #include "TestSupport.hpp"
 
 using namespace Fyrlanta;
@@ -128,7 +130,7 @@ TEST(Parties, EveryOptionalItemIsAbsentUntilSet) {
   for (const OptionalItem& item : items) {
     SCOPED_TRACE(item.source);
     const std::string name = item.source.substr(item.source.find('.') + 1);
-    const std::string sentence = "The Property " + name + " is not valid. Set " + name + "Valid = true";
+    const std::string sentence = test::NotValidSentence(name);
     EXPECT_FALSE(item.isValid());
     ExpectError(item.get, 7, item.source, sentence);
     item.setValid(true);  // present with its default, which no check has seen
@@ -372,23 +374,11 @@ TEST(PartyDocuments, EachBlockRoundTripsOnItsOwnThroughTextFileAndStream) {
     loaded->PrivateSetElementName(s.name);
     EXPECT_EQ(loaded->ToXml(), s.placed->ToXml());
 
-    const fs::path file = scratch / (std::string(s.name) + ".xml");
-    own->ToXmlFile(file.string());
-    EXPECT_NE(test::ReadFile(file).find("\r\n"), std::string::npos);
-    auto fromFile = std::dynamic_pointer_cast<xmlbind::ElementObject>(f.FromXmlFile(file.string()));
-    ASSERT_NE(fromFile, nullptr);
-    EXPECT_EQ(fromFile->ToXml(), text);
-
-    for (auto encoding :
-         {xmlbind::OutputEncoding_UTF8, xmlbind::OutputEncoding_UTF16, xmlbind::OutputEncoding_ISO88591}) {
-      const std::vector<uint8_t> bytes = own->ToXmlStream(true, xmlbind::OutputFormatting_Indented, encoding);
-      const fs::path streamed = scratch / (std::string(s.name) + "-" + std::to_string(encoding) + ".xml");
-      std::ofstream(streamed, std::ios::binary)
-          .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-      auto back = std::dynamic_pointer_cast<xmlbind::ElementObject>(f.FromXmlFile(streamed.string()));
-      ASSERT_NE(back, nullptr) << encoding;
-      EXPECT_EQ(back->ToXml(), text) << encoding;
-    }
+    const test::FileLoader viaFactory = [&f](const std::string& file) {
+      return std::dynamic_pointer_cast<xmlbind::ElementObject>(f.FromXmlFile(file));
+    };
+    test::ExpectFileReadsBack(*own, scratch / (std::string(s.name) + ".xml"), viaFactory, text);
+    test::ExpectStreamsReadBack(*own, scratch.path(), s.name, viaFactory, text);
   }
 }
 

@@ -12,6 +12,7 @@
 #include "EcommerceImportDeclaration.hpp"
 #include "FacetTable.hpp"
 #include "Fyrlanta/Fyrlanta.hpp"
+#include "OptionalChecks.hpp"
 #include "TestSupport.hpp"
 
 using namespace Fyrlanta;
@@ -32,7 +33,7 @@ std::vector<test::FacetCase> UpTo(size_t max) {
 }
 
 std::string Sentence(const std::string& name) {
-  return "The Property " + name + " is not valid. Set " + name + "Valid = true";
+  return test::NotValidSentence(name);
 }
 
 // A root, as the example builds it with only what the message requires, in

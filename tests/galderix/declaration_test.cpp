@@ -17,6 +17,7 @@
 #include "FacetTable.hpp"
 #include "Galderix/Galderix.hpp"
 #include "ImportWithoutStatisticsDeclaration.hpp"
+#include "DocumentChecks.hpp"
 #include "TestSupport.hpp"
 
 using namespace Galderix;
@@ -41,10 +42,7 @@ int64_t Grams(std::string lexical) {
   return std::stoll(lexical);
 }
 
-void WriteBytes(const fs::path& file, const std::vector<uint8_t>& bytes) {
-  std::ofstream(file, std::ios::binary)
-      .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-}
+using test::WriteBytes;
 
 // The twins have the same members; each test below runs on both.
 template <class Root>

@@ -18,6 +18,9 @@
 #include "Castrevy/Castrevy.hpp"
 #include "Galderix/Galderix.hpp"
 #include "ImportWithoutStatisticsDeclaration.hpp"
+#include "CodeListChecks.hpp"
+#include "ComponentChecks.hpp"
+#include "FrameChecks.hpp"
 #include "TestSupport.hpp"
 #include "xmlbind/Component.hpp"
 
@@ -27,22 +30,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const std::string kFailedLoad = "Failed load the element ";
-const std::string kFailedLoadTail =
-    ". No appropriate class exists to load the data into. Ensure that the XML document complies with the schema.";
-
-const xmlbind::TypeLibrary& TypeLib() {
-  static const xmlbind::TypeLibrary lib = xmlbind::TypeLibrary::Read(GALDERIX_LIBRARY);
-  return lib;
-}
+const xmlbind::TypeLibrary& TypeLib() { return test::TypeLibraryOf(GALDERIX_LIBRARY); }
 
 // The element classes by id, with the element name that each key names.
-struct ClassRow {
-  int32_t id;
-  const char* className;
-  const char* elementName;
-};
-const std::vector<ClassRow> kClasses = {
+const std::vector<test::ElementClassRow> kClasses = {
     {1, "CALTAXGOD", "CALTAXGOD"},       {2, "CodeList", "codeList"},         {3, "COMCODGODITM", "COMCODGODITM"},
     {4, "Condition", "condition"},       {5, "CONRESERS", "CONRESERS"},       {6, "Description", "description"},
     {7, "ENTCUSOFF", "ENTCUSOFF"},       {8, "GOOITEGDS", "GOOITEGDS"},       {9, "GRN", "GRN"},
@@ -93,14 +84,8 @@ void Collect(const std::shared_ptr<xmlbind::ElementObject>& obj,
 
 TEST(ClassFactory, CreateClassRefusesNoneCollectionsAndUnknownIds) {
   ClassFactory factory;
-  ExpectError([&] { factory.CreateClass(ClsName_NONE); }, 1, "ClassFactory", "Invalid Class (NONE)");
-  ExpectError([&] { factory.CreateNamedClass(ClsName_NONE, "x"); }, 1, "ClassFactory", "Invalid Class (NONE)");
   // A list is never made by CreateClass; nor is anything past the last id.
-  for (int32_t id : {26, 27, 32, 33, -1, INT32_MIN, INT32_MAX}) {
-    SCOPED_TRACE(id);
-    ExpectError([&] { factory.CreateClass(id); }, 2, "ClassFactory", "Unknown Class id");
-    ExpectError([&] { factory.CreateNamedClass(id, "x"); }, 2, "ClassFactory", "Unknown Class id");
-  }
+  test::ExpectCreateClassRefuses(factory, {26, 27, 32, 33, -1, INT32_MIN, INT32_MAX});
 }
 
 TEST(ClassFactory, CreatesEveryElementClassUnderItsIdAndElementName) {
@@ -109,24 +94,8 @@ TEST(ClassFactory, CreatesEveryElementClassUnderItsIdAndElementName) {
   ASSERT_EQ(lib.elementClassCount, 25);
   ASSERT_EQ(lib.firstCollectionId, 26);
   ASSERT_EQ(lib.collectionCount, 7);
-  for (const ClassRow& row : kClasses) {
-    SCOPED_TRACE(row.className);
-    auto obj = std::dynamic_pointer_cast<xmlbind::ElementObject>(factory.CreateClass(row.id));
-    ASSERT_NE(obj, nullptr);
-    EXPECT_EQ(obj->Meta().classId, row.id);
-    EXPECT_STREQ(obj->Meta().className, row.className);
-    EXPECT_EQ(obj->DispatchTypeName(), row.className);
-    EXPECT_EQ(obj->ElementName(), row.elementName);
-    EXPECT_EQ(obj->TargetNamespace(), "");
-    EXPECT_TRUE(obj->IsSuitableSubstitution(row.className));
-    EXPECT_EQ(obj->IsSuitableSubstitution(row.elementName), std::string(row.className) == row.elementName);
-    EXPECT_NE(factory.CreateClass(row.id), obj);  // a new object each time
-
-    // A name given on creation is used as it is; the class keeps its own.
-    auto named = std::dynamic_pointer_cast<xmlbind::ElementObject>(factory.CreateNamedClass(row.id, "X"));
-    EXPECT_EQ(named->ElementName(), "X");
-    EXPECT_STREQ(named->Meta().elementName, row.elementName);
-  }
+  // A name given on creation is used as it is; the class keeps its own.
+  test::ExpectCreatesEveryElementClass(factory, kClasses);
 
   // The twin is reached only by its id: by name it answers to itself alone.
   auto twin = factory.CreateNamedClass(ClsName_IA15AA, "X");
@@ -152,13 +121,7 @@ TEST(ClassFactory, OneCallBuildsTheSkeletonOfARoot) {
 
 TEST(ClassFactory, CreateClassCollection) {
   ClassFactory factory;
-  ExpectError([&] { factory.CreateClassCollection(ClsName_NONE, "x", "", 0, 1); }, 9, "CreateClassCollection",
-              "Invalid Class (NONE)");
-  for (int32_t id : {1, 8, 11, 25, 33, -1}) {
-    SCOPED_TRACE(id);
-    ExpectError([&] { factory.CreateClassCollection(id, "x", "", 0, 1); }, 9, "CreateClassCollection",
-                "Unknown Collection Class id");
-  }
+  test::ExpectCreateClassCollectionRefuses(factory, {1, 8, 11, 25, 33, -1});
 
   auto items = std::dynamic_pointer_cast<GOOITEGDSCol>(
       factory.CreateClassCollection(ClsName_GOOITEGDSCol, "GOOITEGDS", "", 1, -1));
@@ -171,79 +134,34 @@ TEST(ClassFactory, CreateClassCollection) {
   // Every collection id makes its class, whose AddNew makes its item class;
   // the settings are passed on unchecked.
   for (const CollectionRow& row : kCollections) {
-    SCOPED_TRACE(row.className);
-    auto c = factory.CreateClassCollection(row.id, "Name", "urn:other", 5, 2);
-    ASSERT_NE(c, nullptr);
-    EXPECT_EQ(c->Meta().classId, row.id);
-    EXPECT_EQ(c->DispatchTypeName(), row.className);
-    EXPECT_EQ(c->Meta().item->classId, row.itemId);
-    EXPECT_EQ(c->ElementName(), "Name");
-    EXPECT_EQ(c->ElementNamespace(), "urn:other");
-    EXPECT_EQ(c->TargetNamespace(), "");
-    EXPECT_EQ(c->MinOccurs(), 5);
-    EXPECT_EQ(c->MaxOccurs(), 2);
-    EXPECT_TRUE(c->IsSuitableSubstitution(row.itemClass));
-    EXPECT_FALSE(c->IsSuitableSubstitution(row.className));
-    auto added = std::get<std::shared_ptr<xmlbind::Dispatchable>>(c->Invoke("AddNew", xmlbind::InvokeKind_Method));
-    EXPECT_EQ(added->DispatchTypeName(), row.itemClass);
-    EXPECT_EQ(std::dynamic_pointer_cast<xmlbind::XmlObjectBase>(added)->ElementName(), "Name");
+    test::ExpectCreatesCollection(factory, {row.id, row.className, row.itemClass}, "");
+    EXPECT_EQ(factory.CreateClassCollection(row.id, "Name", "", 0, 1)->Meta().item->classId, row.itemId);
   }
 }
 
 TEST(ClassFactory, CreateEnumCollectionAlwaysFails) {
   ClassFactory factory;
-  ExpectError([&] { factory.CreateEnumCollection(0, "", "x", 0, 1); }, 9, "CreateEnumCollection",
-              "Invalid Class (NONE)");
-  for (int32_t id : {1, 26, 27, 32, 33, -3})
-    ExpectError([&] { factory.CreateEnumCollection(id, "", "x", 0, 1); }, 9, "CreateEnumCollection",
-                "Unknown Collection Class id");
+  test::ExpectCreateEnumCollectionFails(factory, {1, 26, 27, 32, 33, -3});
 }
 
 TEST(ClassFactory, EnumConverterIsKeptPerFactory) {
   ClassFactory a, b;
-  EXPECT_EQ(a.EnumConverter(), a.EnumConverter());
-  EXPECT_NE(a.EnumConverter(), b.EnumConverter());
+  test::ExpectConverterKeptPerFactory(a.EnumConverter(), a.EnumConverter(), b.EnumConverter());
   EXPECT_EQ(GetClassFactory()->EnumConverter(), GetClassFactory()->EnumConverter());
 }
 
 // ------------------------------------------------------------------ thread's factory
 
 TEST(GetClassFactory, OneFactoryPerThreadRegisteringOnlyTheSchemaInstancePrefix) {
-  std::thread([] {
-    auto& ctx = xmlbind::RuntimeServices::Current().DefaultContext();
-    ctx.ContextFlag(true);
-
-    // A factory that the host makes touches neither the thread's factory nor the context.
-    ClassFactory own;
-    own.EnumConverter();
-    EXPECT_TRUE(ctx.GetNamespaceMap().Entries().empty());
-    EXPECT_TRUE(ctx.ContextFlag());
-
-    // The first element object's Init asks for the thread's factory.
-    HEAHEA header;
-    const auto& entries = ctx.GetNamespaceMap().Entries();
-    ASSERT_EQ(entries.size(), 1u);
-    EXPECT_EQ(entries[0], (std::pair<std::string, std::string>{"http://www.w3.org/2001/XMLSchema-instance", "xs"}));
-    EXPECT_FALSE(ctx.ContextFlag());
-
-    auto first = GetClassFactory();
-    EXPECT_EQ(first, GetClassFactory());
-    EXPECT_NE(first.get(), &own);
-    ctx.ContextFlag(true);
-    IA15A root;  // more objects and factory calls prepare nothing again
-    EXPECT_EQ(ctx.GetNamespaceMap().Entries().size(), 1u);
-    EXPECT_TRUE(ctx.ContextFlag());
-
-    const ClassFactory* other = nullptr;
-    std::thread([&] { other = GetClassFactory().get(); }).join();
-    EXPECT_NE(other, first.get());
-  }).join();
+  // The first element object's Init asks for the thread's factory; more
+  // objects and factory calls prepare nothing again.
+  test::ExpectOneFactoryPerThread({[] { return GetClassFactory(); }, [] { return std::make_shared<ClassFactory>(); },
+                                   ClsName_HEAHEA, ClsName_IA15A,
+                                   {{"http://www.w3.org/2001/XMLSchema-instance", "xs"}}});
 }
 
 TEST(GetClassFactory, AsXmlObjectBaseHandsBackWhatItIsGiven) {
-  EXPECT_EQ(AsXmlObjectBase(nullptr), nullptr);
-  auto office = std::make_shared<IMPCUSOFF>();
-  EXPECT_EQ(AsXmlObjectBase(office), office);
+  test::ExpectHandsBackWhatItIsGiven(&AsXmlObjectBase, std::make_shared<IMPCUSOFF>());
 }
 
 // ------------------------------------------------------------------ class identifiers
@@ -269,7 +187,7 @@ TEST(ClassIdentifiers, ElementClassesThenCollectionsEachInNameOrder) {
   ASSERT_NE(classes, nullptr);
   ASSERT_EQ(classes->values.size(), 33u);
   EXPECT_EQ(classes->values[0].name, "ClsName_NONE");
-  for (const ClassRow& row : kClasses) {
+  for (const test::ElementClassRow& row : kClasses) {
     EXPECT_EQ(classes->values[row.id].name, std::string("ClsName_") + row.className);
     EXPECT_EQ(classes->values[row.id].value, row.id);
   }
@@ -287,26 +205,9 @@ TEST(EnumConversions, EveryListConvertsBothWaysAndNamesGalderixInItsErrors) {
       {"FunctionalErrorCodes", 15},     {"MessageTypes", 197},     {"ModificationType", 3}, {"MonthOfYear", 12},
       {"PrefixSuffixLevel", 2},         {"SystemUnavailabilityType", 3}, {"XmlErrorCodes", 16}};
   ASSERT_EQ(lib.codeListCount, 11);
-  for (int32_t i = 0; i < lib.codeListCount; ++i) {
-    const xmlbind::CodeListMeta& list = *lib.codeLists[i];
-    SCOPED_TRACE(list.name);
-    EXPECT_EQ(list.name, sizes[static_cast<size_t>(i)].first);
-    EXPECT_EQ(list.count, sizes[static_cast<size_t>(i)].second);
-    for (int32_t v = 0; v < list.count; ++v) {
-      EXPECT_EQ(conv->ToString(list, v), list.codes[v]);
-      EXPECT_EQ(conv->FromString(list, list.codes[v]), v);
-    }
-    const std::string prefix = std::string("Unknown enumeration value for Galderix.") + list.name + " [";
-    ExpectError([&] { conv->ToString(list, list.count); }, 9, std::string(list.name) + "ToString",
-                prefix + std::to_string(list.count) + "]");
-    ExpectError([&] { conv->ToString(list, -1); }, 9, std::string(list.name) + "ToString", prefix + "-1]");
-    ExpectError([&] { conv->FromString(list, ""); }, 9, std::string(list.name) + "FromString", prefix + "]");
-
-    // The same pairs by name, as the runtime calls them.
-    EXPECT_EQ(std::get<std::string>(conv->Invoke(std::string(list.name) + "ToString", xmlbind::InvokeKind_Method,
-                                                 {list.count - 1})),
-              list.codes[list.count - 1]);
-  }
+  test::ExpectListSizes(lib, sizes);
+  // The same pairs by name, as the runtime calls them.
+  test::ExpectEveryListConvertsBothWays(*conv, "Galderix");
 }
 
 TEST(EnumConversions, TheTwoListsThatTheMessageUses) {
@@ -400,10 +301,8 @@ TEST(FromXml, ADeclaredTypeNameIsLookedUpBeforeTheElementsName) {
   ASSERT_NE(list, nullptr);
   EXPECT_EQ(list->ElementName(), "codeList");
   // A declared type that no key names is refused under that name, whatever the element.
-  ExpectError([&] { f.FromXml("<IA15A" + xsi + "xsi:type=\"IA15AA\"/>"); }, 103, "FromXmlElement",
-              kFailedLoad + "IA15AA" + kFailedLoadTail);
-  ExpectError([&] { f.FromXml("<HEAHEA" + xsi + "xsi:type=\"p:GOOITEGDSCol\"/>"); }, 103, "FromXmlElement",
-              kFailedLoad + "GOOITEGDSCol" + kFailedLoadTail);
+  test::ExpectNoKeyLoads(f, {{"<IA15A" + xsi + "xsi:type=\"IA15AA\"/>", "IA15AA"},
+                            {"<HEAHEA" + xsi + "xsi:type=\"p:GOOITEGDSCol\"/>", "GOOITEGDSCol"}});
 }
 
 TEST(FromXml, ARootWrittenByEitherTwinLoadsAsIA15A) {
@@ -416,27 +315,19 @@ TEST(FromXml, ARootWrittenByEitherTwinLoadsAsIA15A) {
 
 TEST(FromXml, RefusesElementsThatNoKeyNames) {
   auto& f = *GetClassFactory();
-  struct Case {
-    std::string xml;
-    const char* lookup;
-  };
-  const std::vector<Case> cases = {
-      // The import declaration's own root is no Galderix class.
-      {"<ID15A><MesSenMES3>GR</MesSenMES3></ID15A>", "ID15A"},
-      {"<ID15AA/>", "ID15AA"},
-      {"<IA15AA/>", "IA15AA"},                                   // the twin has no key
-      {"<p:IA15A xmlns:p=\"urn:customs:ia15a\"/>", "IA15A"},    // any namespace matches no key
-      {"<IA15A xmlns=\"http://ncts.dgtaxud.ec\"/>", "IA15A"},
-      {"<ia15a/>", "ia15a"},                                     // letter case counts
-      {"<CodeList name=\"x\"/>", "CodeList"},                    // a class name, not its element name
-      {"<GOOITEGDSCol/>", "GOOITEGDSCol"},                       // lists have no key
-      {"<TRACONCO2/>", "TRACONCO2"},                             // a class of the import declaration only
-      {"<CARTRA100/>", "CARTRA100"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.xml);
-    ExpectError([&] { f.FromXml(c.xml); }, 103, "FromXmlElement", kFailedLoad + c.lookup + kFailedLoadTail);
-  }
+  test::ExpectNoKeyLoads(f, {
+                                // The import declaration's own root is no Galderix class.
+                                {"<ID15A><MesSenMES3>GR</MesSenMES3></ID15A>", "ID15A"},
+                                {"<ID15AA/>", "ID15AA"},
+                                {"<IA15AA/>", "IA15AA"},                                 // the twin has no key
+                                {"<p:IA15A xmlns:p=\"urn:customs:ia15a\"/>", "IA15A"},  // any namespace matches no key
+                                {"<IA15A xmlns=\"http://ncts.dgtaxud.ec\"/>", "IA15A"},
+                                {"<ia15a/>", "ia15a"},                   // letter case counts
+                                {"<CodeList name=\"x\"/>", "CodeList"},  // a class name, not its element name
+                                {"<GOOITEGDSCol/>", "GOOITEGDSCol"},     // lists have no key
+                                {"<TRACONCO2/>", "TRACONCO2"},           // a class of the import declaration only
+                                {"<CARTRA100/>", "CARTRA100"},
+                            });
 }
 
 TEST(FromXml, AnImportDeclarationWrittenByItsOwnLibraryIsRefused) {
@@ -451,25 +342,15 @@ TEST(FromXml, AnImportDeclarationWrittenByItsOwnLibraryIsRefused) {
   ASSERT_EQ(document.find("<IA15A"), std::string::npos);
   ASSERT_NE(document.find("<ID15A>"), std::string::npos);
 
-  ExpectError([&] { GetClassFactory()->FromXml(document); }, 103, "FromXmlElement",
-              kFailedLoad + "ID15A" + kFailedLoadTail);
+  test::ExpectNoKeyLoads(*GetClassFactory(), {{document, "ID15A"}});
   test::ScratchDir scratch;
   declaration.ToXmlFile((scratch / "ID15A.xml").string());
   ExpectError([&] { GetClassFactory()->FromXmlFile((scratch / "ID15A.xml").string()); }, 103, "FromXmlElement",
-              kFailedLoad + "ID15A" + kFailedLoadTail);
+              test::FailedLoad("ID15A"));
 }
 
 TEST(FromXml, ParseFailuresCarryTheParsersReason) {
-  auto& f = *GetClassFactory();
-  auto e = test::CatchError([&] { f.FromXml("<IA15A><HEAHEA></IA15A>"); }, 103);
-  EXPECT_EQ(e.Source(), "XmlObjectBase");
-  EXPECT_EQ(e.Description().rfind("Failed to parse XML\r\n", 0), 0u) << e.Description();
-  EXPECT_GT(e.Description().size(), std::string("Failed to parse XML\r\n").size());
-
-  const std::string missing = (fs::temp_directory_path() / "galderix-no-such-file.xml").string();
-  auto m = test::CatchError([&] { f.FromXmlFile(missing); }, 103);
-  EXPECT_EQ(m.Source(), "XmlObjectBase");
-  EXPECT_EQ(m.Description().rfind("Failed to parse XML File " + missing + "\r\n", 0), 0u) << m.Description();
+  test::ExpectParseFailuresCarryTheReason(*GetClassFactory(), {"<IA15A><HEAHEA></IA15A>"});
 }
 
 // ------------------------------------------------------------------ the library as a component
@@ -483,58 +364,43 @@ TEST(TypeLibrary, CarriesEveryFixedIdentifier) {
   EXPECT_EQ(lib.minor, 0);
 
   // Class, default interface: the class identifier and the interface identifier.
-  struct Ids {
-    const char* name;
-    const char* clsid;
-    const char* iid;
+  const std::vector<test::Identity> classes = {
+      {"EnumConversions", "{A38F2713-D73F-43AB-AD81-72CFBC6C1DA8}", "{E0BD1B82-5122-4F9F-9894-B7C35252B724}", ""},
+      {"ClassFactory", "{F8CDE087-74F0-462E-9FE2-6A9BA1B7A1C8}", "{DFD08F67-7190-4037-98B7-104BAEA9A465}", ""},
+      {"Enumerations", "{95828199-2FC7-4D1F-BEC4-AF782F60E852}", "{BF090767-8E1F-4830-B36F-FC2AC0273D27}", ""},
+      {"CALTAXGOD", "{6831EFD5-CAA3-485A-9F58-C355BA0CC153}", "{2013F097-0AED-49AF-92B3-0A9B07277A90}", ""},
+      {"CodeList", "{9D546580-F59B-4B10-8E6A-73FE63A0B4A0}", "{E2B41F3F-5903-483F-810A-A1BA0A7D3118}", ""},
+      {"COMCODGODITM", "{53852D25-DAC2-4A6C-BAE6-8914B3EEFA28}", "{41FE07A4-DFBA-4BD5-9948-0467B5BEA483}", ""},
+      {"Condition", "{3E7AFF54-D3F8-4D10-B4DA-24B34DFA2396}", "{DE5172A2-62A2-4CB9-9EFD-628AC36BEFF7}", ""},
+      {"CONRESERS", "{795A4C56-B1F2-4167-99DA-75882B9D18D8}", "{AF916740-8786-4BE2-8172-00EEDCDA4E2B}", ""},
+      {"Description", "{0CA17072-1C73-4882-9F91-EC3DD721C69B}", "{3A3A48E3-36F7-445B-A1AC-440BD924B293}", ""},
+      {"ENTCUSOFF", "{95141515-D121-4E7D-8A7B-EA1C0E31B348}", "{69144BC5-02F4-4BFE-B2E6-01EC9A738C77}", ""},
+      {"GOOITEGDS", "{849453CE-64E6-4DA0-9A2C-EFC5A028CC82}", "{BF64EF79-E686-48C8-B073-33C073CA9A43}", ""},
+      {"GRN", "{C71F973D-8C4E-4764-A675-F964ABA0E64F}", "{D179B322-6FBB-409D-9BDD-760C927712E4}", ""},
+      {"HEAHEA", "{2344694C-1A6E-42E6-82C8-3BCF3B7C001E}", "{1DEF06BF-71F0-4959-9AF4-B0AF72280D56}", ""},
+      {"IA15A", "{1613E6FA-0666-4E89-8552-E1AA4ABEA10B}", "{138B1ACB-E1CB-48BB-B06C-621541E76BC3}", ""},
+      {"IA15AA", "{AEE028C6-7397-4D6A-AD62-767ADC6D7531}", "{7F7A10F8-B776-4DDC-A02C-BA3F3BE2D6E9}", ""},
+      {"IMPCUSOFF", "{211A9BD5-3CF3-4DE1-BC84-5D3CDC503F86}", "{9A0A3856-3D2B-411F-A5B1-6C25473459B1}", ""},
+      {"PACGS2", "{D4B62A34-EA5D-4F15-B7BF-1C45173DA5D5}", "{C583D992-9CA7-4A21-985C-3321C66A43BB}", ""},
+      {"POSPAYGI400", "{DEDF14FA-CF2E-4C38-B366-01E9EF897573}", "{66EEABA8-BB67-4946-821D-0153153B5BC5}", ""},
+      {"PREADMREFAR2", "{743A446E-2004-478B-8111-93F205CA6FC4}", "{C44A1CA2-3BE0-4762-90A0-28C52C8CA03B}", ""},
+      {"PRODOCDC2", "{E37FDAD1-EAD8-4394-90F5-57B27283BEC3}", "{DB783123-64DA-402A-AD45-C56174003F7C}", ""},
+      {"REL800", "{5551FE68-FB9E-4BC6-B31A-52DAA1D6BA8D}", "{D340B565-6552-4806-813A-477D1BE53F7C}", ""},
+      {"Rule", "{D7705DCB-F233-4BAD-8CAD-9BC41BA58165}", "{5D4974C6-1388-492B-997D-F8152C3B1004}", ""},
+      {"STATREP385", "{D370BE90-3DB7-443E-AA2F-896064F97591}", "{B5DC3169-4409-4CE0-8035-CF36BDB36E57}", ""},
+      {"TAXADDELE100", "{916353FD-5647-4E90-9863-2FA49ED02DB4}", "{EBEE298B-CD96-438B-BD18-3D1B8B1B8619}", ""},
+      {"TRACONCE1", "{7A70A726-50C2-4C93-9881-337CB03ADD21}", "{E3008385-A150-4EAF-A607-313B838900CF}", ""},
+      {"TRACONCO1", "{3AEE0D5C-5027-4F75-BBFC-A013C1E3C8AE}", "{F4570ECF-7713-48D8-8219-DD6AE82CF308}", ""},
+      {"TRAREP", "{D2594DDA-9837-4AD5-831F-01FE4944E54A}", "{B33BF392-2F63-480C-ADDB-F86D2C4C2AB4}", ""},
+      {"WARIDGI700", "{3A0FB347-EEA0-48BD-9C99-1811C3302BB0}", "{B4B2885F-E55D-4B7C-8668-D187A751E5D2}", ""},
+      {"CALTAXGODCol", "{9EB88C73-9484-4C05-B278-7CE0A82F5322}", "{FBF00F71-4677-4FF0-A7C5-A8E4196E1940}", ""},
+      {"GOOITEGDSCol", "{F83C4DEF-E72A-4906-AE56-A8900CE99C4A}", "{E0E662CF-BE7A-4601-A063-7E61237A5BFF}", ""},
+      {"GRNCol", "{9C2510FA-E005-4384-9FD9-DC62D094B6E9}", "{F504FC2B-002A-488E-88C5-BD08170EBC34}", ""},
+      {"PACGS2Col", "{896A259B-F5C4-419F-A4E4-148A66FCAF75}", "{432E0F80-7E06-474D-A5A6-B8DB6756AEE3}", ""},
+      {"PREADMREFAR2Col", "{822CB531-01BB-43E7-BB1E-EF91DFAEEB31}", "{6F2F0DC8-20BC-48C6-993A-87E3053EDE9D}", ""},
+      {"PRODOCDC2Col", "{F97092C6-07B3-4186-BCCD-86BEC9FF9B4F}", "{E2EBF74B-C2FB-4D09-BB66-40793FEF157B}", ""},
+      {"TAXADDELE100Col", "{FE9F0447-D557-4951-ABA8-52D501039F9C}", "{FBCD043A-ABAB-45CF-9F9B-867761C1DE1A}", ""},
   };
-  const std::vector<Ids> classes = {
-      {"EnumConversions", "{A38F2713-D73F-43AB-AD81-72CFBC6C1DA8}", "{E0BD1B82-5122-4F9F-9894-B7C35252B724}"},
-      {"ClassFactory", "{F8CDE087-74F0-462E-9FE2-6A9BA1B7A1C8}", "{DFD08F67-7190-4037-98B7-104BAEA9A465}"},
-      {"Enumerations", "{95828199-2FC7-4D1F-BEC4-AF782F60E852}", "{BF090767-8E1F-4830-B36F-FC2AC0273D27}"},
-      {"CALTAXGOD", "{6831EFD5-CAA3-485A-9F58-C355BA0CC153}", "{2013F097-0AED-49AF-92B3-0A9B07277A90}"},
-      {"CodeList", "{9D546580-F59B-4B10-8E6A-73FE63A0B4A0}", "{E2B41F3F-5903-483F-810A-A1BA0A7D3118}"},
-      {"COMCODGODITM", "{53852D25-DAC2-4A6C-BAE6-8914B3EEFA28}", "{41FE07A4-DFBA-4BD5-9948-0467B5BEA483}"},
-      {"Condition", "{3E7AFF54-D3F8-4D10-B4DA-24B34DFA2396}", "{DE5172A2-62A2-4CB9-9EFD-628AC36BEFF7}"},
-      {"CONRESERS", "{795A4C56-B1F2-4167-99DA-75882B9D18D8}", "{AF916740-8786-4BE2-8172-00EEDCDA4E2B}"},
-      {"Description", "{0CA17072-1C73-4882-9F91-EC3DD721C69B}", "{3A3A48E3-36F7-445B-A1AC-440BD924B293}"},
-      {"ENTCUSOFF", "{95141515-D121-4E7D-8A7B-EA1C0E31B348}", "{69144BC5-02F4-4BFE-B2E6-01EC9A738C77}"},
-      {"GOOITEGDS", "{849453CE-64E6-4DA0-9A2C-EFC5A028CC82}", "{BF64EF79-E686-48C8-B073-33C073CA9A43}"},
-      {"GRN", "{C71F973D-8C4E-4764-A675-F964ABA0E64F}", "{D179B322-6FBB-409D-9BDD-760C927712E4}"},
-      {"HEAHEA", "{2344694C-1A6E-42E6-82C8-3BCF3B7C001E}", "{1DEF06BF-71F0-4959-9AF4-B0AF72280D56}"},
-      {"IA15A", "{1613E6FA-0666-4E89-8552-E1AA4ABEA10B}", "{138B1ACB-E1CB-48BB-B06C-621541E76BC3}"},
-      {"IA15AA", "{AEE028C6-7397-4D6A-AD62-767ADC6D7531}", "{7F7A10F8-B776-4DDC-A02C-BA3F3BE2D6E9}"},
-      {"IMPCUSOFF", "{211A9BD5-3CF3-4DE1-BC84-5D3CDC503F86}", "{9A0A3856-3D2B-411F-A5B1-6C25473459B1}"},
-      {"PACGS2", "{D4B62A34-EA5D-4F15-B7BF-1C45173DA5D5}", "{C583D992-9CA7-4A21-985C-3321C66A43BB}"},
-      {"POSPAYGI400", "{DEDF14FA-CF2E-4C38-B366-01E9EF897573}", "{66EEABA8-BB67-4946-821D-0153153B5BC5}"},
-      {"PREADMREFAR2", "{743A446E-2004-478B-8111-93F205CA6FC4}", "{C44A1CA2-3BE0-4762-90A0-28C52C8CA03B}"},
-      {"PRODOCDC2", "{E37FDAD1-EAD8-4394-90F5-57B27283BEC3}", "{DB783123-64DA-402A-AD45-C56174003F7C}"},
-      {"REL800", "{5551FE68-FB9E-4BC6-B31A-52DAA1D6BA8D}", "{D340B565-6552-4806-813A-477D1BE53F7C}"},
-      {"Rule", "{D7705DCB-F233-4BAD-8CAD-9BC41BA58165}", "{5D4974C6-1388-492B-997D-F8152C3B1004}"},
-      {"STATREP385", "{D370BE90-3DB7-443E-AA2F-896064F97591}", "{B5DC3169-4409-4CE0-8035-CF36BDB36E57}"},
-      {"TAXADDELE100", "{916353FD-5647-4E90-9863-2FA49ED02DB4}", "{EBEE298B-CD96-438B-BD18-3D1B8B1B8619}"},
-      {"TRACONCE1", "{7A70A726-50C2-4C93-9881-337CB03ADD21}", "{E3008385-A150-4EAF-A607-313B838900CF}"},
-      {"TRACONCO1", "{3AEE0D5C-5027-4F75-BBFC-A013C1E3C8AE}", "{F4570ECF-7713-48D8-8219-DD6AE82CF308}"},
-      {"TRAREP", "{D2594DDA-9837-4AD5-831F-01FE4944E54A}", "{B33BF392-2F63-480C-ADDB-F86D2C4C2AB4}"},
-      {"WARIDGI700", "{3A0FB347-EEA0-48BD-9C99-1811C3302BB0}", "{B4B2885F-E55D-4B7C-8668-D187A751E5D2}"},
-      {"CALTAXGODCol", "{9EB88C73-9484-4C05-B278-7CE0A82F5322}", "{FBF00F71-4677-4FF0-A7C5-A8E4196E1940}"},
-      {"GOOITEGDSCol", "{F83C4DEF-E72A-4906-AE56-A8900CE99C4A}", "{E0E662CF-BE7A-4601-A063-7E61237A5BFF}"},
-      {"GRNCol", "{9C2510FA-E005-4384-9FD9-DC62D094B6E9}", "{F504FC2B-002A-488E-88C5-BD08170EBC34}"},
-      {"PACGS2Col", "{896A259B-F5C4-419F-A4E4-148A66FCAF75}", "{432E0F80-7E06-474D-A5A6-B8DB6756AEE3}"},
-      {"PREADMREFAR2Col", "{822CB531-01BB-43E7-BB1E-EF91DFAEEB31}", "{6F2F0DC8-20BC-48C6-993A-87E3053EDE9D}"},
-      {"PRODOCDC2Col", "{F97092C6-07B3-4186-BCCD-86BEC9FF9B4F}", "{E2EBF74B-C2FB-4D09-BB66-40793FEF157B}"},
-      {"TAXADDELE100Col", "{FE9F0447-D557-4951-ABA8-52D501039F9C}", "{FBCD043A-ABAB-45CF-9F9B-867761C1DE1A}"},
-  };
-  for (const Ids& c : classes) {
-    SCOPED_TRACE(c.name);
-    const auto* coclass = lib.FindClass(c.name);
-    ASSERT_NE(coclass, nullptr);
-    EXPECT_EQ(coclass->clsid.ToString(), c.clsid);
-    const auto* itf = lib.FindInterface(std::string("_") + c.name);
-    ASSERT_NE(itf, nullptr);
-    EXPECT_EQ(itf->iid.ToString(), c.iid);
-    EXPECT_TRUE(itf->dual);
-  }
   const std::vector<std::pair<const char*, const char*>> events = {
       {"__CALTAXGODCol", "{B526FC6C-2C39-433F-A13B-1CD61605C283}"},
       {"__GOOITEGDSCol", "{698C7091-6CDB-4CE2-91C8-EEC340036229}"},
@@ -544,14 +410,19 @@ TEST(TypeLibrary, CarriesEveryFixedIdentifier) {
       {"__PRODOCDC2Col", "{E3146F93-5E91-4AE8-8407-F0DC954BBC01}"},
       {"__TAXADDELE100Col", "{0B1A1B86-B617-4FC8-939B-7E0FB82B5238}"},
   };
-  for (const auto& [name, iid] : events) {
-    SCOPED_TRACE(name);
-    const auto* itf = lib.FindInterface(name);
-    ASSERT_NE(itf, nullptr);
-    EXPECT_EQ(itf->iid.ToString(), iid);
-    EXPECT_FALSE(itf->dual);
-  }
-  const std::vector<std::pair<const char*, const char*>> enums = {
+  // The collections' event interfaces.
+  std::vector<test::Identity> identities = classes;
+  size_t matched = 0;
+  for (test::Identity& c : identities)
+    for (const auto& [name, iid] : events)
+      if (std::string("__") + c.name == name) {
+        c.eventIid = iid;
+        ++matched;
+      }
+  EXPECT_EQ(matched, events.size());
+  test::ExpectIdentities(lib, identities);
+
+  const std::vector<test::FixedId> enums = {
       {"Galderix_Classes", "{665185C3-2C32-4286-9753-4971C561FA67}"},
       {"BusinessFunctionalityCode", "{F0BE3371-D5BB-48A4-B91A-538226E59754}"},
       {"DayInTheWeek", "{6E098F05-896E-4F92-9488-3AEA17403109}"},
@@ -565,12 +436,7 @@ TEST(TypeLibrary, CarriesEveryFixedIdentifier) {
       {"SystemUnavailabilityType", "{054D4CA5-3D8D-4792-B7DA-C746F0311215}"},
       {"XmlErrorCodes", "{EDAB011F-8898-4A86-B169-E4C678964ED9}"},
   };
-  for (const auto& [name, id] : enums) {
-    SCOPED_TRACE(name);
-    const auto* e = lib.FindEnum(name);
-    ASSERT_NE(e, nullptr);
-    EXPECT_EQ(e->id.ToString(), id);
-  }
+  EXPECT_EQ(test::ExpectFixedIds(lib, enums).enums, enums.size());
   EXPECT_EQ(lib.FindEnum("MessageTypes")->values.size(), 197u);
   EXPECT_EQ(lib.FindEnum("MessageTypes")->values[110].name, "MessageTypes_IA15A");
 
@@ -579,20 +445,11 @@ TEST(TypeLibrary, CarriesEveryFixedIdentifier) {
   EXPECT_EQ(lib.classes.size(), classes.size());
   EXPECT_EQ(lib.interfaces.size(), classes.size() + events.size());
   EXPECT_EQ(lib.enums.size(), enums.size());
-  std::set<xmlbind::Guid> ids{lib.libid};
-  for (const auto& c : lib.classes) ids.insert(c.clsid);
-  for (const auto& i : lib.interfaces) ids.insert(i.iid);
-  for (const auto& e : lib.enums) ids.insert(e.id);
-  EXPECT_EQ(ids.size(), 1u + lib.TypeCount());
+  test::ExpectDistinctIdentifiers(lib);
 }
 
 TEST(TypeLibrary, MembersOfTheRootAndHeaderInterfacesStandInEntryOrder) {
-  auto names = [](const char* itf) {
-    std::vector<std::string> out;
-    for (const auto& m : TypeLib().FindInterface(itf)->members)
-      if (out.empty() || out.back() != m.name) out.push_back(m.name);
-    return out;
-  };
+  auto names = [](const char* itf) { return test::MemberNames(*TypeLib().FindInterface(itf)); };
   const std::vector<std::string> root = {
       "ElementName", "MesSenMES3", "MesRecMES6", "DatOfPreMES9", "TimOfPreMES10", "PriMES15", "IsValidPriMES15",
       "TesIndMES18", "IsValidTesIndMES18", "MesIdeMES19", "MesTypMES20", "CorIdeMES25", "IsValidCorIdeMES25",
@@ -605,30 +462,5 @@ TEST(TypeLibrary, MembersOfTheRootAndHeaderInterfacesStandInEntryOrder) {
 }
 
 TEST(Registration, RegistersAndCreatesEveryCreatableClass) {
-  const fs::path dir = fs::temp_directory_path() / ("galderix-registry-" + std::to_string(::getpid()));
-  fs::remove_all(dir);
-  const std::string registry = (dir / "registry").string();
-  ::setenv("XMLBIND_REGISTRY", registry.c_str(), 1);
-  {
-    xmlbind::ComponentModule module(GALDERIX_LIBRARY);
-    ASSERT_EQ(module.RegisterServer(), xmlbind::hr::Ok);
-    EXPECT_EQ(xmlbind::Registry(registry).Classes().size(), 34u);  // all but EnumConversions
-    xmlbind::ComponentHost host(registry);
-    for (const auto& c : TypeLib().classes) {
-      SCOPED_TRACE(c.name);
-      std::shared_ptr<xmlbind::Dispatchable> obj;
-      const xmlbind::HResult result = host.TryCreateInstance(c.clsid, obj);
-      if (c.name == "EnumConversions") {
-        EXPECT_EQ(result, xmlbind::hr::ClassNotRegistered);
-        continue;
-      }
-      ASSERT_EQ(result, xmlbind::hr::Ok);
-      EXPECT_EQ(obj->DispatchTypeName(), c.name);
-      EXPECT_EQ(host.GetRegistry().FindClass(c.clsid)->progId, "Galderix." + c.name);
-    }
-    ASSERT_EQ(module.UnregisterServer(), xmlbind::hr::Ok);
-    EXPECT_TRUE(xmlbind::Registry(registry).Classes().empty());
-  }
-  ::unsetenv("XMLBIND_REGISTRY");
-  fs::remove_all(dir);
+  test::ExpectRegistersEveryCreatableClass(GALDERIX_LIBRARY, 34u);  // all but EnumConversions
 }

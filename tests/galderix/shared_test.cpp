@@ -13,6 +13,7 @@
 
 #include "Castrevy/Castrevy.hpp"
 #include "Galderix/Galderix.hpp"
+#include "OptionalChecks.hpp"
 #include "TestSupport.hpp"
 
 using xmlbind::DecimalValue;
@@ -316,7 +317,7 @@ TEST(SharedClasses, BehaveIdenticallyInBothLibraries) {
         const xmlbind::Error error = test::CatchError([&] { fresh->Invoke(property, InvokeKind_PropertyGet); }, number);
         EXPECT_EQ(error.Source(), std::string(table.className) + "." + property);
         EXPECT_EQ(error.Description(),
-                  "The Property " + property + " is not valid. Set " + property + "Valid = true");
+                  test::NotValidSentence(property));
         transcript.push_back(error.what());
       }
       const std::vector<std::string> steps = Transcript(*obj, table.steps);

@@ -13,6 +13,8 @@
 
 #include "Hermostyn/Hermostyn.hpp"
 #include "StatusSupport.hpp"
+#include "ComponentChecks.hpp"
+#include "FrameChecks.hpp"
 #include "TestSupport.hpp"
 #include "xmlbind/Component.hpp"
 
@@ -22,23 +24,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const std::string kFailedLoad = "Failed load the element ";
-const std::string kFailedLoadTail =
-    ". No appropriate class exists to load the data into. Ensure that the XML document complies with the schema.";
-
-const xmlbind::TypeLibrary& TypeLib() {
-  static const xmlbind::TypeLibrary lib = xmlbind::TypeLibrary::Read(HERMOSTYN_LIBRARY);
-  return lib;
-}
+const xmlbind::TypeLibrary& TypeLib() { return test::TypeLibraryOf(HERMOSTYN_LIBRARY); }
 
 // The element classes by id: class name and the element name it gives itself.
-struct ClassRow {
-  int32_t id;
-  const char* className;
-  const char* elementName;
-};
-
-const std::vector<ClassRow> kClasses = {
+const std::vector<test::ElementClassRow> kClasses = {
     {1, "CodeList", "codeList"},    {2, "Condition", "condition"}, {3, "CUSOFF", "CUSOFF"},
     {4, "DC715A", "DC715A"},        {5, "DC715AA", "DC715A"},      {6, "Description", "description"},
     {7, "GOOITEGDS", "GOOITEGDS"},  {8, "HEAHEA", "HEAHEA"},       {9, "MESSPLR", "MESSPLR"},
@@ -48,11 +37,11 @@ const std::vector<ClassRow> kClasses = {
 };
 
 // The collections by id: class name and item class.
-const std::vector<std::pair<int32_t, std::pair<const char*, const char*>>> kCollections = {
-    {17, {"GOOITEGDSCol", "GOOITEGDS"}},
-    {18, {"PACGS2Col", "PACGS2"}},
-    {19, {"PDCGIREFDECCol", "PDCGIREFDEC"}},
-    {20, {"SEAIDGODITMCol", "SEAIDGODITM"}},
+const std::vector<test::CollectionRow> kCollections = {
+    {17, "GOOITEGDSCol", "GOOITEGDS"},
+    {18, "PACGS2Col", "PACGS2"},
+    {19, "PDCGIREFDECCol", "PDCGIREFDEC"},
+    {20, "SEAIDGODITMCol", "SEAIDGODITM"},
 };
 
 }  // namespace
@@ -61,37 +50,14 @@ const std::vector<std::pair<int32_t, std::pair<const char*, const char*>>> kColl
 
 TEST(ClassFactory, CreateClassRefusesNoneAndEveryIdThatIsNoElementClass) {
   ClassFactory factory;
-  ExpectError([&] { factory.CreateClass(ClsName_NONE); }, 1, "ClassFactory", "Invalid Class (NONE)");
-  ExpectError([&] { factory.CreateNamedClass(ClsName_NONE, "x"); }, 1, "ClassFactory", "Invalid Class (NONE)");
   // The collection ids, one past the last id and negative ids are all unknown.
-  for (int32_t id : {17, 18, 19, 20, 21, -1, INT32_MIN, INT32_MAX}) {
-    SCOPED_TRACE(id);
-    ExpectError([&] { factory.CreateClass(id); }, 2, "ClassFactory", "Unknown Class id");
-    ExpectError([&] { factory.CreateNamedClass(id, "x"); }, 2, "ClassFactory", "Unknown Class id");
-  }
+  test::ExpectCreateClassRefuses(factory, {17, 18, 19, 20, 21, -1, INT32_MIN, INT32_MAX});
 }
 
 TEST(ClassFactory, CreatesEveryElementClassUnderItsDefaultOrGivenName) {
   ClassFactory factory;
-  const xmlbind::LibraryMeta& lib = Library();
-  ASSERT_EQ(lib.elementClassCount, 16);
-  for (const ClassRow& row : kClasses) {
-    SCOPED_TRACE(row.className);
-    auto a = std::dynamic_pointer_cast<xmlbind::ElementObject>(factory.CreateClass(row.id));
-    ASSERT_NE(a, nullptr);
-    EXPECT_EQ(a->Meta().classId, row.id);
-    EXPECT_STREQ(a->Meta().className, row.className);
-    EXPECT_EQ(a->ElementName(), row.elementName);
-    EXPECT_EQ(a->ClassInfo().ClassElementName(), row.elementName);
-    EXPECT_EQ(a->ClassInfo().ClassNamespace(), "");
-    EXPECT_EQ(a->ClassInfo().Factory(), GetClassFactory());
-    EXPECT_EQ(a->TargetNamespace(), "");
-    EXPECT_TRUE(a->IsSuitableSubstitution(row.className));
-    EXPECT_NE(factory.CreateClass(row.id), a);
-    auto named = factory.CreateNamedClass(row.id, "Renamed");
-    EXPECT_EQ(named->ElementName(), "Renamed");
-    EXPECT_TRUE(named->IsSuitableSubstitution(row.className));
-  }
+  ASSERT_EQ(Library().elementClassCount, 16);
+  test::ExpectCreatesEveryElementClass(factory, kClasses);
 
   auto heading = std::dynamic_pointer_cast<HEAHEA>(factory.CreateNamedClass(ClsName_HEAHEA, "X"));
   ASSERT_NE(heading, nullptr);
@@ -101,13 +67,7 @@ TEST(ClassFactory, CreatesEveryElementClassUnderItsDefaultOrGivenName) {
 
 TEST(ClassFactory, CreateClassCollection) {
   ClassFactory factory;
-  ExpectError([&] { factory.CreateClassCollection(ClsName_NONE, "x", "", 0, 1); }, 9, "CreateClassCollection",
-              "Invalid Class (NONE)");
-  for (int32_t id : {1, 4, 5, 16, 21, -1, INT32_MAX}) {
-    SCOPED_TRACE(id);
-    ExpectError([&] { factory.CreateClassCollection(id, "x", "", 0, 1); }, 9, "CreateClassCollection",
-                "Unknown Collection Class id");
-  }
+  test::ExpectCreateClassCollectionRefuses(factory, {1, 4, 5, 16, 21, -1, INT32_MAX});
 
   auto packages = std::dynamic_pointer_cast<PACGS2Col>(factory.CreateClassCollection(18, "PACGS2", "", 1, 9));
   ASSERT_NE(packages, nullptr);
@@ -117,83 +77,31 @@ TEST(ClassFactory, CreateClassCollection) {
   EXPECT_EQ(packages->Count(), 0);
 
   // Every collection id works; the four values are passed on unchecked.
-  for (const auto& [id, names] : kCollections) {
-    SCOPED_TRACE(names.first);
-    auto c = factory.CreateClassCollection(id, "Name", "urn:other", 5, 2);
-    ASSERT_NE(c, nullptr);
-    EXPECT_EQ(c->Meta().classId, id);
-    EXPECT_STREQ(c->Meta().className, names.first);
-    EXPECT_STREQ(c->Meta().item->className, names.second);
-    EXPECT_EQ(c->ElementName(), "Name");
-    EXPECT_EQ(c->ElementNamespace(), "urn:other");
-    EXPECT_EQ(c->MinOccurs(), 5);
-    EXPECT_EQ(c->MaxOccurs(), 2);
-    EXPECT_EQ(c->TargetNamespace(), "");
-    EXPECT_TRUE(c->IsSuitableSubstitution(names.second));
-    EXPECT_FALSE(c->IsSuitableSubstitution(names.first));
-  }
+  test::ExpectCreatesEveryCollection(factory, kCollections, "");
 }
 
 TEST(ClassFactory, CreateEnumCollectionAlwaysFails) {
   ClassFactory factory;
-  ExpectError([&] { factory.CreateEnumCollection(0, "", "x", 0, 1); }, 9, "CreateEnumCollection",
-              "Invalid Class (NONE)");
-  for (int32_t id : {1, 17, 20, 21, -3})
-    ExpectError([&] { factory.CreateEnumCollection(id, "", "x", 0, 1); }, 9, "CreateEnumCollection",
-                "Unknown Collection Class id");
+  test::ExpectCreateEnumCollectionFails(factory, {1, 17, 20, 21, -3});
 }
 
 TEST(ClassFactory, EnumConverterIsKeptPerFactory) {
   ClassFactory a, b;
-  EXPECT_NE(a.EnumConverter(), nullptr);
-  EXPECT_EQ(a.EnumConverter(), a.EnumConverter());
-  EXPECT_NE(a.EnumConverter(), b.EnumConverter());
+  test::ExpectConverterKeptPerFactory(a.EnumConverter(), a.EnumConverter(), b.EnumConverter());
   EXPECT_EQ(GetClassFactory()->EnumConverter(), GetClassFactory()->EnumConverter());
 }
 
 // ------------------------------------------------------------------ thread's factory
 
 TEST(GetClassFactory, OneFactoryPerThreadPreparingItsDefaultContextOnce) {
-  std::thread([] {
-    auto& ctx = xmlbind::RuntimeServices::Current().DefaultContext();
-    ctx.ContextFlag(true);
-
-    // A factory that the host makes touches neither the thread's factory nor the context.
-    ClassFactory own;
-    EXPECT_TRUE(ctx.GetNamespaceMap().Entries().empty());
-    EXPECT_TRUE(ctx.ContextFlag());
-
-    // The first element object on the thread makes the thread's factory.
-    CUSOFF office;
-    const auto& entries = ctx.GetNamespaceMap().Entries();
-    ASSERT_EQ(entries.size(), 1u);
-    EXPECT_EQ(entries[0], (std::pair<std::string, std::string>{"http://www.w3.org/2001/XMLSchema-instance", "xs"}));
-    EXPECT_FALSE(ctx.ContextFlag());
-
-    auto first = GetClassFactory();
-    EXPECT_EQ(first, GetClassFactory());
-    EXPECT_NE(first.get(), &own);
-    ctx.ContextFlag(true);
-    ctx.GetNamespaceMap().Clear();
-    GetClassFactory();
-    DC715A root;  // creates children and collections through the thread's factory
-    EXPECT_TRUE(ctx.GetNamespaceMap().Entries().empty());  // prepared once only
-    EXPECT_TRUE(ctx.ContextFlag());
-
-    // Another thread has a factory and a context of its own.
-    const ClassFactory* other = nullptr;
-    std::thread([&] {
-      other = GetClassFactory().get();
-      EXPECT_EQ(xmlbind::RuntimeServices::Current().DefaultContext().GetNamespaceMap().Entries().size(), 1u);
-    }).join();
-    EXPECT_NE(other, first.get());
-  }).join();
+  // The root made later creates children and collections through the thread's factory.
+  test::ExpectOneFactoryPerThread({[] { return GetClassFactory(); }, [] { return std::make_shared<ClassFactory>(); },
+                                   ClsName_CUSOFF, ClsName_DC715A,
+                                   {{"http://www.w3.org/2001/XMLSchema-instance", "xs"}}});
 }
 
 TEST(GetClassFactory, AsXmlObjectBaseHandsBackWhatItIsGiven) {
-  EXPECT_EQ(AsXmlObjectBase(nullptr), nullptr);
-  auto rule = std::make_shared<Rule>();
-  EXPECT_EQ(AsXmlObjectBase(rule), rule);
+  test::ExpectHandsBackWhatItIsGiven(&AsXmlObjectBase, std::make_shared<Rule>());
 }
 
 // ------------------------------------------------------------------ class identifiers
@@ -325,45 +233,27 @@ TEST(FromXml, DeclaredTypeChoosesTheClassAndTheObjectKeepsItsOwnName) {
   EXPECT_EQ(office->RefNumCUSOFF2077(), "GR004120");
 
   // The declared type wins over an element name that is a key itself.
-  ExpectError(
-      [] {
-        GetClassFactory()->FromXml(
-            "<CUSOFF xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" xsi:type=\"OFFICE\"/>");
-      },
-      103, "FromXmlElement", kFailedLoad + "OFFICE" + kFailedLoadTail);
+  test::ExpectNoKeyLoads(
+      *GetClassFactory(),
+      {{"<CUSOFF xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" xsi:type=\"OFFICE\"/>", "OFFICE"}});
 }
 
 TEST(FromXml, RefusesElementsThatNoKeyNames) {
   auto& f = *GetClassFactory();
-  struct Case {
-    const char* xml;
-    const char* lookup;
-  };
-  const Case cases[] = {
-      {"<dc715a/>", "dc715a"},                        // other letter case
-      {"<p:DC715A xmlns:p=\"urn:dc715a\"/>", "DC715A"},  // any namespace
-      {"<DC715A xmlns=\"http://www.w3.org/2001/XMLSchema-instance\"/>", "DC715A"},
-      {"<DC715AA/>", "DC715AA"},                      // the twin's class name is no key
-      {"<CodeList name=\"x\"/>", "CodeList"},         // an annotation's class name
-      {"<GOOITEGDSCol/>", "GOOITEGDSCol"},            // collections have no key
-      {"<PRODOCDC2/>", "PRODOCDC2"},                  // classes of the other message
-      {"<REPREP/>", "REPREP"},
-      {"<DC815A/>", "DC815A"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.xml);
-    ExpectError([&] { f.FromXml(c.xml); }, 103, "FromXmlElement", kFailedLoad + c.lookup + kFailedLoadTail);
-  }
+  test::ExpectNoKeyLoads(f, {
+                                {"<dc715a/>", "dc715a"},                        // other letter case
+                                {"<p:DC715A xmlns:p=\"urn:dc715a\"/>", "DC715A"},  // any namespace
+                                {"<DC715A xmlns=\"http://www.w3.org/2001/XMLSchema-instance\"/>", "DC715A"},
+                                {"<DC715AA/>", "DC715AA"},               // the twin's class name is no key
+                                {"<CodeList name=\"x\"/>", "CodeList"},  // an annotation's class name
+                                {"<GOOITEGDSCol/>", "GOOITEGDSCol"},     // collections have no key
+                                {"<PRODOCDC2/>", "PRODOCDC2"},           // classes of the other message
+                                {"<REPREP/>", "REPREP"},
+                                {"<DC815A/>", "DC815A"},
+                            });
 
   // Parse failures carry the parser's reason after CR LF.
-  auto e = test::CatchError([&] { f.FromXml("<DC715A>"); }, 103);
-  EXPECT_EQ(e.Source(), "XmlObjectBase");
-  EXPECT_EQ(e.Description().rfind("Failed to parse XML\r\n", 0), 0u) << e.Description();
-  EXPECT_GT(e.Description().size(), std::string("Failed to parse XML\r\n").size());
-  const std::string missing = (fs::temp_directory_path() / "hermostyn-no-such-file.xml").string();
-  auto m = test::CatchError([&] { f.FromXmlFile(missing); }, 103);
-  EXPECT_EQ(m.Source(), "XmlObjectBase");
-  EXPECT_EQ(m.Description().rfind("Failed to parse XML File " + missing + "\r\n", 0), 0u) << m.Description();
+  test::ExpectParseFailuresCarryTheReason(f, {"<DC715A>"});
 }
 
 TEST(FromXml, ParsedElementLoadsWithTheCallersOrTheThreadsContext) {
@@ -455,6 +345,7 @@ TEST(TypeLibrary, CarriesEveryFixedIdentifier) {
   EXPECT_EQ(lib.classes.size(), 23u);
   EXPECT_EQ(lib.interfaces.size(), 27u);
   EXPECT_EQ(lib.TypeCount(), 62u);
+  test::ExpectDistinctIdentifiers(lib);
 }
 
 TEST(TypeLibrary, ElementClassesImplementTheRuntimeInterfacesAndListTheirMembersInEntryOrder) {
@@ -493,51 +384,16 @@ TEST(TypeLibrary, ElementClassesImplementTheRuntimeInterfacesAndListTheirMembers
 }
 
 TEST(TypeLibrary, VersionBlock) {
-  auto block = xmlbind::VersionBlock::Read(HERMOSTYN_LIBRARY);
-  EXPECT_EQ(block.Field("FileVersion"), "1.20.0.0");
-  EXPECT_EQ(block.Field("ProductVersion"), "1.20.0.0");
-  EXPECT_EQ(block.Field("FileVersionText"), "1.20");
-  EXPECT_EQ(block.Field("ProductVersionText"), "1.20");
-  EXPECT_EQ(block.Field("ProductName"), "Hermostyn");
-  EXPECT_EQ(block.Field("InternalName"), "Hermostyn");
-  EXPECT_EQ(block.fields.count("OLESelfRegister"), 1u);
+  test::ExpectVersionFields(HERMOSTYN_LIBRARY, {{"FileVersion", "1.20.0.0"},
+                                                {"ProductVersion", "1.20.0.0"},
+                                                {"FileVersionText", "1.20"},
+                                                {"ProductVersionText", "1.20"},
+                                                {"ProductName", "Hermostyn"},
+                                                {"InternalName", "Hermostyn"}});
+  EXPECT_EQ(xmlbind::VersionBlock::Read(HERMOSTYN_LIBRARY).fields.count("OLESelfRegister"), 1u);
 }
 
 TEST(Registration, RegistersAndCreatesEveryCreatableClass) {
-  const fs::path dir = fs::temp_directory_path() / ("hermostyn-registry-" + std::to_string(::getpid()));
-  fs::remove_all(dir);
-  const std::string registry = (dir / "registry").string();
-  ::setenv("XMLBIND_REGISTRY", registry.c_str(), 1);
-
-  {
-    xmlbind::ComponentModule module(HERMOSTYN_LIBRARY);
-    ASSERT_EQ(module.RegisterServer(), xmlbind::hr::Ok);
-    EXPECT_EQ(xmlbind::Registry(registry).Classes().size(), 22u);
-    auto typelib = xmlbind::Registry(registry).FindTypeLibrary(TypeLib().libid);
-    ASSERT_TRUE(typelib.has_value());
-    EXPECT_EQ(typelib->lcid, 0x0409);
-    xmlbind::ComponentHost host(registry);
-    size_t created = 0;
-    for (const auto& c : TypeLib().classes) {
-      SCOPED_TRACE(c.name);
-      std::shared_ptr<xmlbind::Dispatchable> obj;
-      xmlbind::HResult result = host.TryCreateInstance(c.clsid, obj);
-      if (c.name == "EnumConversions") {
-        EXPECT_EQ(result, xmlbind::hr::ClassNotRegistered);
-        continue;
-      }
-      ASSERT_EQ(result, xmlbind::hr::Ok);
-      EXPECT_EQ(obj->DispatchTypeName(), c.name);
-      auto entry = host.GetRegistry().FindClass(c.clsid);
-      EXPECT_EQ(entry->progId, "Hermostyn." + c.name);
-      EXPECT_EQ(entry->threadingModel, "Apartment");
-      ++created;
-    }
-    EXPECT_EQ(created, 22u);
-    ASSERT_EQ(module.UnregisterServer(), xmlbind::hr::Ok);
-    EXPECT_TRUE(xmlbind::Registry(registry).Classes().empty());
-  }
-
-  ::unsetenv("XMLBIND_REGISTRY");
-  fs::remove_all(dir);
+  // The type library is recorded with its locale (0x0409).
+  test::ExpectRegistersEveryCreatableClass(HERMOSTYN_LIBRARY, 22u);
 }

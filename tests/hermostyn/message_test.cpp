@@ -15,6 +15,7 @@
 #include "Completeness.hpp"
 #include "Hermostyn/Hermostyn.hpp"
 #include "StatusProofDC715A.hpp"
+#include "DocumentChecks.hpp"
 #include "TestSupport.hpp"
 
 using namespace Hermostyn;
@@ -137,35 +138,19 @@ TEST(CompleteMessage, RootAndTwinRoundTripThroughTextFileAndStream) {
     ASSERT_NE(viaText, nullptr);
     EXPECT_EQ(viaText->ToXml(), text);
 
-    for (const auto& [name, object] :
-         std::vector<std::pair<std::string, std::function<void(const std::string&)>>>{
-             {"root", [&](const std::string& f) { m->ToXmlFile(f); }},
-             {"twin", [&](const std::string& f) { twin->ToXmlFile(f); }}}) {
-      SCOPED_TRACE(name);
-      const fs::path file = scratch.path() / (name + ".xml");
-      object(file.string());
-      EXPECT_NE(test::ReadFile(file).find("\r\n"), std::string::npos);  // CR LF in files
-      auto viaFile = std::dynamic_pointer_cast<DC715A>(GetClassFactory()->FromXmlFile(file.string()));
-      ASSERT_NE(viaFile, nullptr);
-      EXPECT_EQ(viaFile->ToXml(), text);
-      auto twinViaFile = std::make_shared<DC715AA>();
-      twinViaFile->FromXmlFile(file.string());
-      EXPECT_EQ(twinViaFile->ToXml(), text);
-    }
-
-    for (auto encoding :
-         {xmlbind::OutputEncoding_UTF8, xmlbind::OutputEncoding_UTF16, xmlbind::OutputEncoding_ISO88591}) {
-      SCOPED_TRACE(encoding);
-      for (xmlbind::ElementObject* writer : {static_cast<xmlbind::ElementObject*>(m.get()),
-                                             static_cast<xmlbind::ElementObject*>(twin.get())}) {
-        const std::vector<uint8_t> bytes = writer->ToXmlStream(true, xmlbind::OutputFormatting_Indented, encoding);
-        const fs::path streamed = scratch.path() / "streamed.xml";
-        std::ofstream(streamed, std::ios::binary)
-            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-        auto viaStream = std::dynamic_pointer_cast<DC715A>(GetClassFactory()->FromXmlFile(streamed.string()));
-        ASSERT_NE(viaStream, nullptr);
-        EXPECT_EQ(viaStream->ToXml(), text);
+    // Files (CR LF) and streams that either writes read back through the
+    // factory and into a twin.
+    const test::FileLoader viaFactory = [](const std::string& file) {
+      return std::dynamic_pointer_cast<DC715A>(GetClassFactory()->FromXmlFile(file));
+    };
+    const test::FileLoader intoTwin = test::ReadInto([] { return std::make_shared<DC715AA>(); });
+    for (xmlbind::ElementObject* writer :
+         {static_cast<xmlbind::ElementObject*>(m.get()), static_cast<xmlbind::ElementObject*>(twin.get())}) {
+      SCOPED_TRACE(writer->DispatchTypeName());
+      for (const test::FileLoader& load : {viaFactory, intoTwin}) {
+        test::ExpectFileReadsBack(*writer, scratch / "message.xml", load, text);
       }
+      test::ExpectStreamsReadBack(*writer, scratch.path(), "streamed", viaFactory, text);
     }
   }
 }

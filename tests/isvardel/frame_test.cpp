@@ -13,6 +13,8 @@
 
 #include "../hermostyn/StatusSupport.hpp"
 #include "Isvardel/Isvardel.hpp"
+#include "ComponentChecks.hpp"
+#include "FrameChecks.hpp"
 #include "TestSupport.hpp"
 #include "xmlbind/Component.hpp"
 
@@ -22,23 +24,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const std::string kFailedLoad = "Failed load the element ";
-const std::string kFailedLoadTail =
-    ". No appropriate class exists to load the data into. Ensure that the XML document complies with the schema.";
-
-const xmlbind::TypeLibrary& TypeLib() {
-  static const xmlbind::TypeLibrary lib = xmlbind::TypeLibrary::Read(ISVARDEL_LIBRARY);
-  return lib;
-}
+const xmlbind::TypeLibrary& TypeLib() { return test::TypeLibraryOf(ISVARDEL_LIBRARY); }
 
 // The element classes by id: class name and the element name it gives itself.
-struct ClassRow {
-  int32_t id;
-  const char* className;
-  const char* elementName;
-};
-
-const std::vector<ClassRow> kClasses = {
+const std::vector<test::ElementClassRow> kClasses = {
     {1, "CodeList", "codeList"},   {2, "Condition", "condition"},    {3, "CUSOFF", "CUSOFF"},
     {4, "DC815A", "DC815A"},       {5, "DC815AA", "DC815A"},         {6, "Description", "description"},
     {7, "GOOITEGDS", "GOOITEGDS"}, {8, "HEAHEA", "HEAHEA"},          {9, "MESSPLR", "MESSPLR"},
@@ -47,11 +36,11 @@ const std::vector<ClassRow> kClasses = {
 };
 
 // The collections by id: class name and item class.
-const std::vector<std::pair<int32_t, std::pair<const char*, const char*>>> kCollections = {
-    {16, {"GOOITEGDSCol", "GOOITEGDS"}},
-    {17, {"PACGS2Col", "PACGS2"}},
-    {18, {"PRODOCDC2Col", "PRODOCDC2"}},
-    {19, {"SEAIDGODITMCol", "SEAIDGODITM"}},
+const std::vector<test::CollectionRow> kCollections = {
+    {16, "GOOITEGDSCol", "GOOITEGDS"},
+    {17, "PACGS2Col", "PACGS2"},
+    {18, "PRODOCDC2Col", "PRODOCDC2"},
+    {19, "SEAIDGODITMCol", "SEAIDGODITM"},
 };
 
 }  // namespace
@@ -60,35 +49,13 @@ const std::vector<std::pair<int32_t, std::pair<const char*, const char*>>> kColl
 
 TEST(ClassFactory, CreateClassRefusesNoneAndEveryIdThatIsNoElementClass) {
   ClassFactory factory;
-  ExpectError([&] { factory.CreateClass(ClsName_NONE); }, 1, "ClassFactory", "Invalid Class (NONE)");
-  ExpectError([&] { factory.CreateNamedClass(ClsName_NONE, "x"); }, 1, "ClassFactory", "Invalid Class (NONE)");
-  for (int32_t id : {16, 17, 18, 19, 20, -1, INT32_MIN, INT32_MAX}) {
-    SCOPED_TRACE(id);
-    ExpectError([&] { factory.CreateClass(id); }, 2, "ClassFactory", "Unknown Class id");
-    ExpectError([&] { factory.CreateNamedClass(id, "x"); }, 2, "ClassFactory", "Unknown Class id");
-  }
+  test::ExpectCreateClassRefuses(factory, {16, 17, 18, 19, 20, -1, INT32_MIN, INT32_MAX});
 }
 
 TEST(ClassFactory, CreatesEveryElementClassUnderItsDefaultOrGivenName) {
   ClassFactory factory;
-  const xmlbind::LibraryMeta& lib = Library();
-  ASSERT_EQ(lib.elementClassCount, 15);
-  for (const ClassRow& row : kClasses) {
-    SCOPED_TRACE(row.className);
-    auto a = std::dynamic_pointer_cast<xmlbind::ElementObject>(factory.CreateClass(row.id));
-    ASSERT_NE(a, nullptr);
-    EXPECT_EQ(a->Meta().classId, row.id);
-    EXPECT_STREQ(a->Meta().className, row.className);
-    EXPECT_EQ(a->Meta().library, &Library());
-    EXPECT_EQ(a->ElementName(), row.elementName);
-    EXPECT_EQ(a->ClassInfo().ClassElementName(), row.elementName);
-    EXPECT_EQ(a->ClassInfo().ClassNamespace(), "");
-    EXPECT_EQ(a->ClassInfo().Factory(), GetClassFactory());
-    EXPECT_EQ(a->TargetNamespace(), "");
-    EXPECT_TRUE(a->IsSuitableSubstitution(row.className));
-    auto named = factory.CreateNamedClass(row.id, "Renamed");
-    EXPECT_EQ(named->ElementName(), "Renamed");
-  }
+  ASSERT_EQ(Library().elementClassCount, 15);
+  test::ExpectCreatesEveryElementClass(factory, kClasses);
   auto heading = std::dynamic_pointer_cast<HEAHEA>(factory.CreateNamedClass(ClsName_HEAHEA, "X"));
   ASSERT_NE(heading, nullptr);
   EXPECT_EQ(heading->ElementName(), "X");
@@ -97,90 +64,37 @@ TEST(ClassFactory, CreatesEveryElementClassUnderItsDefaultOrGivenName) {
 
 TEST(ClassFactory, CreateClassCollection) {
   ClassFactory factory;
-  ExpectError([&] { factory.CreateClassCollection(ClsName_NONE, "x", "", 0, 1); }, 9, "CreateClassCollection",
-              "Invalid Class (NONE)");
-  for (int32_t id : {1, 4, 5, 15, 20, -1, INT32_MAX}) {
-    SCOPED_TRACE(id);
-    ExpectError([&] { factory.CreateClassCollection(id, "x", "", 0, 1); }, 9, "CreateClassCollection",
-                "Unknown Collection Class id");
-  }
+  test::ExpectCreateClassCollectionRefuses(factory, {1, 4, 5, 15, 20, -1, INT32_MAX});
   auto packages = std::dynamic_pointer_cast<PACGS2Col>(factory.CreateClassCollection(17, "PACGS2", "", 1, 9));
   ASSERT_NE(packages, nullptr);
   EXPECT_EQ(packages->MinOccurs(), 1);
   EXPECT_EQ(packages->MaxOccurs(), 9);
   EXPECT_EQ(packages->Count(), 0);
 
-  for (const auto& [id, names] : kCollections) {
-    SCOPED_TRACE(names.first);
-    auto c = factory.CreateClassCollection(id, "Name", "urn:other", 5, 2);
-    ASSERT_NE(c, nullptr);
-    EXPECT_EQ(c->Meta().classId, id);
-    EXPECT_STREQ(c->Meta().className, names.first);
-    EXPECT_STREQ(c->Meta().item->className, names.second);
-    EXPECT_EQ(c->ElementName(), "Name");
-    EXPECT_EQ(c->ElementNamespace(), "urn:other");
-    EXPECT_EQ(c->MinOccurs(), 5);
-    EXPECT_EQ(c->MaxOccurs(), 2);
-    EXPECT_TRUE(c->IsSuitableSubstitution(names.second));
-    EXPECT_FALSE(c->IsSuitableSubstitution(names.first));
-  }
+  test::ExpectCreatesEveryCollection(factory, kCollections, "");
 }
 
 TEST(ClassFactory, CreateEnumCollectionAlwaysFails) {
   ClassFactory factory;
-  ExpectError([&] { factory.CreateEnumCollection(0, "", "x", 0, 1); }, 9, "CreateEnumCollection",
-              "Invalid Class (NONE)");
-  for (int32_t id : {16, 1, 19, 20, -3})
-    ExpectError([&] { factory.CreateEnumCollection(id, "", "x", 0, 1); }, 9, "CreateEnumCollection",
-                "Unknown Collection Class id");
+  test::ExpectCreateEnumCollectionFails(factory, {16, 1, 19, 20, -3});
 }
 
 TEST(ClassFactory, EnumConverterIsKeptPerFactory) {
   ClassFactory a, b;
-  EXPECT_EQ(a.EnumConverter(), a.EnumConverter());
-  EXPECT_NE(a.EnumConverter(), b.EnumConverter());
+  test::ExpectConverterKeptPerFactory(a.EnumConverter(), a.EnumConverter(), b.EnumConverter());
   EXPECT_EQ(GetClassFactory()->EnumConverter(), GetClassFactory()->EnumConverter());
 }
 
 // ------------------------------------------------------------------ thread's factory
 
 TEST(GetClassFactory, OneFactoryPerThreadPreparingItsDefaultContextOnce) {
-  std::thread([] {
-    auto& ctx = xmlbind::RuntimeServices::Current().DefaultContext();
-    ctx.ContextFlag(true);
-    ClassFactory own;
-    EXPECT_TRUE(ctx.GetNamespaceMap().Entries().empty());
-    EXPECT_TRUE(ctx.ContextFlag());
-
-    // The first element object on the thread makes the thread's factory.
-    REPREP representative;
-    const auto& entries = ctx.GetNamespaceMap().Entries();
-    ASSERT_EQ(entries.size(), 1u);
-    EXPECT_EQ(entries[0], (std::pair<std::string, std::string>{"http://www.w3.org/2001/XMLSchema-instance", "xs"}));
-    EXPECT_FALSE(ctx.ContextFlag());
-
-    auto first = GetClassFactory();
-    EXPECT_EQ(first, GetClassFactory());
-    EXPECT_NE(first.get(), &own);
-    ctx.ContextFlag(true);
-    ctx.GetNamespaceMap().Clear();
-    DC815A root;
-    EXPECT_TRUE(ctx.GetNamespaceMap().Entries().empty());  // prepared once only
-    EXPECT_TRUE(ctx.ContextFlag());
-
-    const ClassFactory* other = nullptr;
-    std::thread([&] {
-      other = GetClassFactory().get();
-      EXPECT_EQ(xmlbind::RuntimeServices::Current().DefaultContext().GetNamespaceMap().Entries().size(), 1u);
-    }).join();
-    EXPECT_NE(other, first.get());
-  }).join();
+  test::ExpectOneFactoryPerThread({[] { return GetClassFactory(); }, [] { return std::make_shared<ClassFactory>(); },
+                                   ClsName_REPREP, ClsName_DC815A,
+                                   {{"http://www.w3.org/2001/XMLSchema-instance", "xs"}}});
 }
 
 TEST(GetClassFactory, AsXmlObjectBaseHandsBackWhatItIsGiven) {
-  EXPECT_EQ(AsXmlObjectBase(nullptr), nullptr);
-  auto representative = std::make_shared<REPREP>();
-  EXPECT_EQ(AsXmlObjectBase(representative), representative);
+  test::ExpectHandsBackWhatItIsGiven(&AsXmlObjectBase, std::make_shared<REPREP>());
 }
 
 // ------------------------------------------------------------------ class identifiers
@@ -294,32 +208,18 @@ TEST(FromXml, DeclaredTypeChoosesTheClassAndTheObjectKeepsItsOwnName) {
 
 TEST(FromXml, RefusesElementsThatNoKeyNames) {
   auto& f = *GetClassFactory();
-  struct Case {
-    const char* xml;
-    const char* lookup;
-  };
-  const Case cases[] = {
-      {"<dc815a/>", "dc815a"},
-      {"<p:DC815A xmlns:p=\"urn:dc815a\"/>", "DC815A"},
-      {"<DC815AA/>", "DC815AA"},
-      {"<CodeList name=\"x\"/>", "CodeList"},
-      {"<GOOITEGDSCol/>", "GOOITEGDSCol"},
-      {"<PDCGIREFDEC/>", "PDCGIREFDEC"},  // classes of the other message
-      {"<REFDEC/>", "REFDEC"},
-      {"<TEMPSTOR/>", "TEMPSTOR"},
-      {"<DC715A/>", "DC715A"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.xml);
-    ExpectError([&] { f.FromXml(c.xml); }, 103, "FromXmlElement", kFailedLoad + c.lookup + kFailedLoadTail);
-  }
-  auto e = test::CatchError([&] { f.FromXml("<DC815A><HEAHEA></DC815A>"); }, 103);
-  EXPECT_EQ(e.Source(), "XmlObjectBase");
-  EXPECT_EQ(e.Description().rfind("Failed to parse XML\r\n", 0), 0u) << e.Description();
-  const std::string missing = (fs::temp_directory_path() / "isvardel-no-such-file.xml").string();
-  auto m = test::CatchError([&] { f.FromXmlFile(missing); }, 103);
-  EXPECT_EQ(m.Source(), "XmlObjectBase");
-  EXPECT_EQ(m.Description().rfind("Failed to parse XML File " + missing + "\r\n", 0), 0u) << m.Description();
+  test::ExpectNoKeyLoads(f, {
+                                {"<dc815a/>", "dc815a"},
+                                {"<p:DC815A xmlns:p=\"urn:dc815a\"/>", "DC815A"},
+                                {"<DC815AA/>", "DC815AA"},
+                                {"<CodeList name=\"x\"/>", "CodeList"},
+                                {"<GOOITEGDSCol/>", "GOOITEGDSCol"},
+                                {"<PDCGIREFDEC/>", "PDCGIREFDEC"},  // classes of the other message
+                                {"<REFDEC/>", "REFDEC"},
+                                {"<TEMPSTOR/>", "TEMPSTOR"},
+                                {"<DC715A/>", "DC715A"},
+                            });
+  test::ExpectParseFailuresCarryTheReason(f, {"<DC815A><HEAHEA></DC815A>"});
 }
 
 // ------------------------------------------------------------------ the library as a component
@@ -394,6 +294,7 @@ TEST(TypeLibrary, CarriesEveryFixedIdentifier) {
   EXPECT_EQ(lib.classes.size(), 22u);
   EXPECT_EQ(lib.interfaces.size(), 26u);
   EXPECT_EQ(lib.TypeCount(), 60u);
+  test::ExpectDistinctIdentifiers(lib);
 }
 
 TEST(TypeLibrary, ElementClassesListTheirInterfacesAndMembersInOrder) {
@@ -451,42 +352,10 @@ TEST(TypeLibrary, ElementClassesListTheirInterfacesAndMembersInOrder) {
 }
 
 TEST(TypeLibrary, VersionBlock) {
-  auto block = xmlbind::VersionBlock::Read(ISVARDEL_LIBRARY);
-  EXPECT_EQ(block.Field("FileVersionText"), "1.20");
-  EXPECT_EQ(block.Field("ProductVersionText"), "1.20");
-  EXPECT_EQ(block.fields.count("OLESelfRegister"), 1u);
+  test::ExpectVersionFields(ISVARDEL_LIBRARY, {{"FileVersionText", "1.20"}, {"ProductVersionText", "1.20"}});
+  EXPECT_EQ(xmlbind::VersionBlock::Read(ISVARDEL_LIBRARY).fields.count("OLESelfRegister"), 1u);
 }
 
 TEST(Registration, RegistersAndCreatesEveryCreatableClass) {
-  const fs::path dir = fs::temp_directory_path() / ("isvardel-registry-" + std::to_string(::getpid()));
-  fs::remove_all(dir);
-  const std::string registry = (dir / "registry").string();
-  ::setenv("XMLBIND_REGISTRY", registry.c_str(), 1);
-
-  {
-    xmlbind::ComponentModule module(ISVARDEL_LIBRARY);
-    ASSERT_EQ(module.RegisterServer(), xmlbind::hr::Ok);
-    EXPECT_EQ(xmlbind::Registry(registry).Classes().size(), 21u);
-    xmlbind::ComponentHost host(registry);
-    size_t created = 0;
-    for (const auto& c : TypeLib().classes) {
-      SCOPED_TRACE(c.name);
-      std::shared_ptr<xmlbind::Dispatchable> obj;
-      xmlbind::HResult result = host.TryCreateInstance(c.clsid, obj);
-      if (c.name == "EnumConversions") {
-        EXPECT_EQ(result, xmlbind::hr::ClassNotRegistered);
-        continue;
-      }
-      ASSERT_EQ(result, xmlbind::hr::Ok);
-      EXPECT_EQ(obj->DispatchTypeName(), c.name);
-      EXPECT_EQ(host.GetRegistry().FindClass(c.clsid)->progId, "Isvardel." + c.name);
-      ++created;
-    }
-    EXPECT_EQ(created, 21u);
-    ASSERT_EQ(module.UnregisterServer(), xmlbind::hr::Ok);
-    EXPECT_TRUE(xmlbind::Registry(registry).Classes().empty());
-  }
-
-  ::unsetenv("XMLBIND_REGISTRY");
-  fs::remove_all(dir);
+  test::ExpectRegistersEveryCreatableClass(ISVARDEL_LIBRARY, 21u);
 }

@@ -14,6 +14,7 @@
 #include "Completeness.hpp"
 #include "Isvardel/Isvardel.hpp"
 #include "StatusProofDC815A.hpp"
+#include "DocumentChecks.hpp"
 #include "TestSupport.hpp"
 
 using namespace Isvardel;
@@ -122,29 +123,19 @@ TEST(CompleteMessage, RootAndTwinRoundTripThroughTextFileAndStream) {
     ASSERT_NE(viaText, nullptr);
     EXPECT_EQ(viaText->ToXml(), text);
 
+    // Files (CR LF) and streams that either writes read back through the
+    // factory and into a twin.
+    const test::FileLoader viaFactory = [](const std::string& file) {
+      return std::dynamic_pointer_cast<DC815A>(GetClassFactory()->FromXmlFile(file));
+    };
+    const test::FileLoader intoTwin = test::ReadInto([] { return std::make_shared<DC815AA>(); });
     for (xmlbind::ElementObject* writer :
          {static_cast<xmlbind::ElementObject*>(m.get()), static_cast<xmlbind::ElementObject*>(twin.get())}) {
-      const fs::path file = scratch.path() / "message.xml";
-      writer->ToXmlFile(file.string());
-      EXPECT_NE(test::ReadFile(file).find("\r\n"), std::string::npos);
-      auto viaFile = std::dynamic_pointer_cast<DC815A>(GetClassFactory()->FromXmlFile(file.string()));
-      ASSERT_NE(viaFile, nullptr);
-      EXPECT_EQ(viaFile->ToXml(), text);
-      auto twinViaFile = std::make_shared<DC815AA>();
-      twinViaFile->FromXmlFile(file.string());
-      EXPECT_EQ(twinViaFile->ToXml(), text);
-
-      for (auto encoding :
-           {xmlbind::OutputEncoding_UTF8, xmlbind::OutputEncoding_UTF16, xmlbind::OutputEncoding_ISO88591}) {
-        SCOPED_TRACE(encoding);
-        const std::vector<uint8_t> bytes = writer->ToXmlStream(true, xmlbind::OutputFormatting_Indented, encoding);
-        const fs::path streamed = scratch.path() / "streamed.xml";
-        std::ofstream(streamed, std::ios::binary)
-            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-        auto viaStream = std::dynamic_pointer_cast<DC815A>(GetClassFactory()->FromXmlFile(streamed.string()));
-        ASSERT_NE(viaStream, nullptr);
-        EXPECT_EQ(viaStream->ToXml(), text);
+      SCOPED_TRACE(writer->DispatchTypeName());
+      for (const test::FileLoader& load : {viaFactory, intoTwin}) {
+        test::ExpectFileReadsBack(*writer, scratch / "message.xml", load, text);
       }
+      test::ExpectStreamsReadBack(*writer, scratch.path(), "streamed", viaFactory, text);
     }
   }
 }

@@ -10,6 +10,7 @@
 #include <set>
 #include <thread>
 
+#include "ComponentChecks.hpp"
 #include "Orvantel/Orvantel.hpp"
 #include "TestSupport.hpp"
 #include "xmlbind/Component.hpp"
@@ -19,102 +20,21 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Each test gets a registry of its own.
-class ComponentTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("orvantel-registry-" + std::to_string(::getpid()) + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    registry_ = (dir_ / "registry").string();
-    ::setenv("XMLBIND_REGISTRY", registry_.c_str(), 1);
-  }
-  void TearDown() override {
-    ::unsetenv("XMLBIND_REGISTRY");
-    fs::remove_all(dir_);
-  }
-  fs::path dir_;
-  std::string registry_;
-};
+const TypeLibrary& Library() { return test::TypeLibraryOf(ORVANTEL_LIBRARY); }
 
-const TypeLibrary& Library() {
-  static const TypeLibrary lib = TypeLibrary::Read(ORVANTEL_LIBRARY);
-  return lib;
-}
-
-std::vector<std::string> MemberNames(const TypeLibrary::Interface& itf) {
-  std::vector<std::string> names;
-  for (const auto& m : itf.members)
-    if (names.empty() || names.back() != m.name) names.push_back(m.name);
-  return names;
-}
+using test::MemberNames;
 
 }  // namespace
 
-TEST_F(ComponentTest, RegisterCreateEveryClassThenUnregister) {
-  ComponentModule module(ORVANTEL_LIBRARY);
-  ASSERT_EQ(module.RegisterServer(), hr::Ok);
-  Registry registry(registry_);
-  ASSERT_EQ(registry.Classes().size(), 87u);
-  auto lib = registry.FindTypeLibrary(Library().libid);
-  ASSERT_TRUE(lib.has_value());
-  EXPECT_EQ(lib->helpString, "Tarvo ECS - CC515C (Zovarirez Ovorezev)");
-  // The file as the loader knows it (its SONAME link or the file itself).
-  EXPECT_TRUE(fs::equivalent(lib->file, ORVANTEL_LIBRARY)) << lib->file;
-
-  ComponentHost host(registry_);
-  size_t created = 0;
-  for (const auto& c : Library().classes) {
-    SCOPED_TRACE(c.name);
-    const bool creatable = c.name != "EnumConversions";
-    std::shared_ptr<Dispatchable> obj;
-    HResult result = host.TryCreateInstance(c.clsid, obj);
-    if (!creatable) {
-      EXPECT_EQ(result, hr::ClassNotRegistered);
-      continue;
-    }
-    ASSERT_EQ(result, hr::Ok);
-    ASSERT_NE(obj, nullptr);
-    EXPECT_EQ(obj->DispatchTypeName(), c.name);
-    auto entry = registry.FindClass(c.clsid);
-    ASSERT_TRUE(entry.has_value());
-    EXPECT_EQ(entry->threadingModel, "Apartment");
-    EXPECT_EQ(entry->progId, "Orvantel." + c.name);
-    ++created;
-  }
-  EXPECT_EQ(created, 87u);
-
-  // The library itself refuses the converter's class object as it refuses an unknown identifier.
-  void* object = nullptr;
-  const TypeLibrary::CoClass* converter = Library().FindClass("EnumConversions");
-  EXPECT_EQ(module.GetClassObject(converter->clsid, ClassObjectInterface(), &object), hr::ClassNotAvailable);
-  EXPECT_EQ(module.GetClassObject(Guid::Derive("no such class"), ClassObjectInterface(), &object),
-            hr::ClassNotAvailable);
-  EXPECT_EQ(module.GetClassObject(Library().FindClass("CC515C")->clsid, Guid::Derive("other interface"), &object),
-            hr::NoInterface);
-  EXPECT_EQ(object, nullptr);
-
-  ASSERT_EQ(module.UnregisterServer(), hr::Ok);
-  EXPECT_TRUE(Registry(registry_).Classes().empty());
-  std::shared_ptr<Dispatchable> none;
-  EXPECT_EQ(ComponentHost(registry_).TryCreateInstance(Library().FindClass("CC515C")->clsid, none),
-            hr::ClassNotRegistered);
-  test::ExpectError([&] { ComponentHost(registry_).CreateInstance(Library().FindClass("CC515C")->clsid); },
-                    hr::ClassNotRegistered, "ComponentHost", "", true);
+TEST(ComponentTest, RegisterCreateEveryClassThenUnregister) {
+  test::ExpectRegistersEveryCreatableClass(ORVANTEL_LIBRARY, 87u, [](ComponentModule& module, ComponentHost&) {
+    // The library itself refuses the converter's class object as it refuses an unknown identifier.
+    test::ExpectClassObjectsRefused(module, Library(), "CC515C");
+  });
 }
 
-TEST_F(ComponentTest, UnregisterRemovesOnlyThisLibrarysEntries) {
-  Registry registry(registry_);
-  Registry::ClassEntry other{Guid::Derive("another library class"), "Other.Class", "/opt/other.so", "Apartment",
-                             "Class"};
-  registry.Register({other}, {});
-  ComponentModule module(ORVANTEL_LIBRARY);
-  ASSERT_EQ(module.RegisterServer(), hr::Ok);
-  ASSERT_EQ(module.UnregisterServer(), hr::Ok);
-  auto left = Registry(registry_).Classes();
-  ASSERT_EQ(left.size(), 1u);
-  EXPECT_EQ(left[0], other);
+TEST(ComponentTest, UnregisterRemovesOnlyThisLibrarysEntries) {
+  test::ExpectUnregisterRemovesOnlyItsOwnEntries(ORVANTEL_LIBRARY);
 }
 
 TEST(TypeLibrary, PublishesEveryTypeWithItsIdentity) {
@@ -131,12 +51,10 @@ TEST(TypeLibrary, PublishesEveryTypeWithItsIdentity) {
   EXPECT_EQ(lib.TypeCount(), 209u);
   EXPECT_EQ(lib.classes.size(), 88u);
   EXPECT_EQ(lib.enums.size(), 10u);
-  size_t dual = 0, events = 0;
-  for (const auto& i : lib.interfaces) (i.dual ? dual : events)++;
-  EXPECT_EQ(dual, 88u);
-  EXPECT_EQ(events, 23u);
+  test::ExpectInterfaceKinds(lib, 88u, 23u);
 
   // Identifiers: unique, version-4 form, and the same from build to build.
+  test::ExpectDistinctIdentifiers(lib);
   std::set<Guid> ids{lib.libid};
   for (const auto& c : lib.classes) ids.insert(c.clsid);
   for (const auto& i : lib.interfaces) ids.insert(i.iid);
@@ -199,24 +117,7 @@ TEST(TypeLibrary, PublishesEveryTypeWithItsIdentity) {
 }
 
 TEST(TypeLibrary, DispatchIdentifiersAgreeWithTheObjects) {
-  const TypeLibrary& lib = Library();
-  auto factory = Orvantel::GetClassFactory();
-  for (const auto& c : lib.classes) {
-    std::shared_ptr<Dispatchable> obj;
-    if (c.name == "ClassFactory") obj = factory;
-    else if (c.name == "EnumConversions") obj = factory->EnumConverter();
-    else if (c.name == "Enumerations") continue;
-    else {
-      int32_t id = lib.FindEnum("Orvantel_Classes")->values.at(0).value;
-      for (const auto& v : lib.FindEnum("Orvantel_Classes")->values)
-        if (v.name == "ClsName_" + c.name) id = v.value;
-      obj = id >= 63 ? std::static_pointer_cast<Dispatchable>(factory->CreateClassCollection(id, "x", "", 0, 1))
-                     : std::dynamic_pointer_cast<Dispatchable>(factory->CreateClass(id));
-    }
-    ASSERT_NE(obj, nullptr) << c.name;
-    for (const auto& m : lib.FindInterface("_" + c.name)->members)
-      EXPECT_EQ(obj->GetIDOfName(m.name), m.dispid) << c.name << "." << m.name;
-  }
+  test::ExpectDispatchIdsAgree(Library(), *Orvantel::GetClassFactory());
 }
 
 TEST(Dispatch, NamesIgnoreLetterCase) {
@@ -300,43 +201,16 @@ TEST(Dispatch, DrivesElementsCollectionsFactoryAndConverter) {
 }
 
 TEST(Unloading, OnlyWhenNoObjectLivesAndNoLockIsHeld) {
-  ComponentModule module(ORVANTEL_LIBRARY);
-  std::atomic<int32_t>& live = *Orvantel::Library().liveObjects;
-  const int32_t before = live.load();
-
-  // A thread that made objects keeps its class factory, and with it the
-  // library, until the thread ends.
-  std::thread([&] {
-    auto root = std::make_shared<Orvantel::CC515C>();
-    EXPECT_GT(live.load(), before);
-    EXPECT_EQ(module.CanUnloadNow(), hr::False);
-    root.reset();
-    EXPECT_GT(live.load(), before);  // the thread's factory and converter
-  }).join();
-  EXPECT_EQ(live.load(), before);
-  if (before == 0) {
-    EXPECT_EQ(module.CanUnloadNow(), hr::Ok);
-  }
-
-  void* object = nullptr;
-  ASSERT_EQ(module.GetClassObject(Library().FindClass("CodeList")->clsid, ClassObjectInterface(), &object), hr::Ok);
-  auto* classObject = static_cast<const ClassObject*>(object);
-  classObject->LockServer(true);
-  EXPECT_EQ(module.CanUnloadNow(), hr::False);
-  classObject->LockServer(false);
-  if (before == 0) {
-    EXPECT_EQ(module.CanUnloadNow(), hr::Ok);
-  }
+  test::ExpectUnloadOnlyWhenNothingLives(ORVANTEL_LIBRARY, Orvantel::Library(), Orvantel::ClsName_CC515C, "CodeList");
 }
 
 TEST(VersionBlock, ReadableWithoutLoadingTheCode) {
-  VersionBlock block = VersionBlock::Read(ORVANTEL_LIBRARY);
-  EXPECT_EQ(block.Field("FileVersion"), "2.0.0.0");
-  EXPECT_EQ(block.Field("ProductVersion"), "2.0.0.0");
-  EXPECT_EQ(block.Field("FileVersionText"), "2.00");
-  EXPECT_EQ(block.Field("ProductName"), "Orvantel");
-  EXPECT_EQ(block.Field("InternalName"), "Orvantel");
-  EXPECT_EQ(block.Field("OriginalFilename"), "Orvantel.dll");
-  EXPECT_EQ(block.Field("Translation"), "0x0409 1200");
-  EXPECT_TRUE(block.fields.count("OLESelfRegister"));
+  test::ExpectVersionFields(ORVANTEL_LIBRARY, {{"FileVersion", "2.0.0.0"},
+                                               {"ProductVersion", "2.0.0.0"},
+                                               {"FileVersionText", "2.00"},
+                                               {"ProductName", "Orvantel"},
+                                               {"InternalName", "Orvantel"},
+                                               {"OriginalFilename", "Orvantel.dll"},
+                                               {"Translation", "0x0409 1200"}});
+  EXPECT_TRUE(VersionBlock::Read(ORVANTEL_LIBRARY).fields.count("OLESelfRegister"));
 }

@@ -16,6 +16,7 @@
 #include "ExportDeclaration.hpp"
 #include "Orvantel/Orvantel.hpp"
 #include "Completeness.hpp"
+#include "DocumentChecks.hpp"
 #include "TestSupport.hpp"
 
 using namespace Orvantel;
@@ -303,25 +304,9 @@ TEST(BuiltDeclaration, RoundTripsThroughTextFileAndStream) {
     EXPECT_EQ(viaText->GoodsShipment()->GoodsItem()->Count(), c.goodsItems);
     EXPECT_EQ(viaText->ToXml(), text);
 
-    const fs::path file = dir / "declaration.xml";
-    d->ToXmlFile(file.string());
-    const std::string onDisk = test::ReadFile(file);
-    EXPECT_NE(onDisk.find("\r\n"), std::string::npos);
-    auto viaFile = LoadFile(file);
-    ASSERT_NE(viaFile, nullptr);
-    EXPECT_EQ(viaFile->ToXml(), text);
-
-    for (auto encoding :
-         {xmlbind::OutputEncoding_UTF8, xmlbind::OutputEncoding_UTF16, xmlbind::OutputEncoding_ISO88591}) {
-      SCOPED_TRACE(encoding);
-      const std::vector<uint8_t> bytes = d->ToXmlStream(true, xmlbind::OutputFormatting_Indented, encoding);
-      const fs::path streamed = dir / ("declaration-" + std::to_string(encoding) + ".xml");
-      std::ofstream(streamed, std::ios::binary)
-          .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-      auto viaStream = LoadFile(streamed);
-      ASSERT_NE(viaStream, nullptr);
-      EXPECT_EQ(viaStream->ToXml(), text);
-    }
+    const test::FileLoader load = [](const std::string& file) { return LoadFile(file); };
+    test::ExpectFileReadsBack(*d, dir / "declaration.xml", load, text);
+    test::ExpectStreamsReadBack(*d, dir.path(), "declaration", load, text);
   }
 }
 

@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "Orvantel/Orvantel.hpp"
+#include "DocumentChecks.hpp"
 #include "TestSupport.hpp"
 
 using namespace Orvantel;
@@ -80,27 +81,16 @@ TEST(Documents, HeaderObjectsRoundTripThroughTextFileAndStream) {
   EXPECT_EQ(loaded->ToXml(), text);
 
   // File: CR LF by default; read back through the factory and through the object.
-  fs::path file = scratch.path() / "declarant.xml";
-  declarant->ToXmlFile(file.string());
-  std::string onDisk = test::ReadFile(file);
-  EXPECT_NE(onDisk.find("\r\n"), std::string::npos);
-  auto fromFile = std::dynamic_pointer_cast<DeclarantType09>(GetClassFactory()->FromXmlFile(file.string()));
-  ASSERT_NE(fromFile, nullptr);
-  EXPECT_EQ(fromFile->ToXml(), text);
+  const test::FileLoader viaFactory = [](const std::string& file) {
+    return std::dynamic_pointer_cast<DeclarantType09>(GetClassFactory()->FromXmlFile(file));
+  };
+  test::ExpectFileReadsBack(*declarant, scratch / "declarant.xml", viaFactory, text);
   DeclarantType09 viaObject;
-  viaObject.FromXmlFile(file.string());
+  viaObject.FromXmlFile((scratch / "declarant.xml").string());
   EXPECT_EQ(viaObject.ToXml(), text);
 
   // Streams in each encoding read back to the same object.
-  for (auto encoding : {xmlbind::OutputEncoding_UTF8, xmlbind::OutputEncoding_UTF16, xmlbind::OutputEncoding_ISO88591}) {
-    std::vector<uint8_t> bytes = declarant->ToXmlStream(true, xmlbind::OutputFormatting_Indented, encoding);
-    fs::path streamed = scratch.path() / ("stream-" + std::to_string(encoding) + ".xml");
-    std::ofstream(streamed, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                    static_cast<std::streamsize>(bytes.size()));
-    auto back = std::dynamic_pointer_cast<DeclarantType09>(GetClassFactory()->FromXmlFile(streamed.string()));
-    ASSERT_NE(back, nullptr) << encoding;
-    EXPECT_EQ(back->ToXml(), text) << encoding;
-  }
+  test::ExpectStreamsReadBack(*declarant, scratch.path(), "stream", viaFactory, text);
 
   auto op = FilledOperation();
   auto opBack = std::dynamic_pointer_cast<ExportOperationType10>(GetClassFactory()->FromXml(op->ToXml()));

@@ -2,8 +2,8 @@
 // and the per-thread factory.
 #include <gtest/gtest.h>
 
-#include <thread>
-
+#include "CodeListChecks.hpp"
+#include "FrameChecks.hpp"
 #include "Orvantel/Orvantel.hpp"
 #include "TestSupport.hpp"
 
@@ -12,11 +12,7 @@ using test::ExpectError;
 
 TEST(ClassFactory, CreateClassRefusesNoneAndUnknownIds) {
   ClassFactory factory;
-  ExpectError([&] { factory.CreateClass(ClsName_NONE); }, 1, "ClassFactory", "Invalid Class (NONE)");
-  for (int32_t id : {63, 85, 86, -1})
-    ExpectError([&] { factory.CreateClass(id); }, 2, "ClassFactory", "Unknown Class id");
-  ExpectError([&] { factory.CreateNamedClass(0, "x"); }, 1, "ClassFactory", "Invalid Class (NONE)");
-  ExpectError([&] { factory.CreateNamedClass(70, "x"); }, 2, "ClassFactory", "Unknown Class id");
+  test::ExpectCreateClassRefuses(factory, {63, 70, 85, 86, -1});
 }
 
 TEST(ClassFactory, CreatesClassesWithDefaultOrGivenElementName) {
@@ -40,11 +36,7 @@ TEST(ClassFactory, CreatesClassesWithDefaultOrGivenElementName) {
 
 TEST(ClassFactory, CreateClassCollection) {
   ClassFactory factory;
-  ExpectError([&] { factory.CreateClassCollection(ClsName_NONE, "x", "", 0, 1); }, 9, "CreateClassCollection",
-              "Invalid Class (NONE)");
-  for (int32_t id : {12, 62, 86, -5})
-    ExpectError([&] { factory.CreateClassCollection(id, "x", "", 0, 1); }, 9, "CreateClassCollection",
-                "Unknown Collection Class id");
+  test::ExpectCreateClassCollectionRefuses(factory, {12, 62, 86, -5});
 
   auto col = factory.CreateClassCollection(ClsName_AuthorisationType05Col, "Authorisation", "", 0, 9);
   auto typed = std::dynamic_pointer_cast<AuthorisationType05Col>(col);
@@ -61,46 +53,27 @@ TEST(ClassFactory, CreateClassCollection) {
 
 TEST(ClassFactory, CreateEnumCollectionAlwaysFails) {
   ClassFactory factory;
-  ExpectError([&] { factory.CreateEnumCollection(0, "", "x", 0, 1); }, 9, "CreateEnumCollection",
-              "Invalid Class (NONE)");
-  for (int32_t id : {1, 68, 200})
-    ExpectError([&] { factory.CreateEnumCollection(id, "", "x", 0, 1); }, 9, "CreateEnumCollection",
-                "Unknown Collection Class id");
+  test::ExpectCreateEnumCollectionFails(factory, {1, 68, 200});
 }
 
 TEST(ClassFactory, EnumConverterIsKeptPerFactory) {
   ClassFactory a, b;
-  EXPECT_EQ(a.EnumConverter(), a.EnumConverter());
-  EXPECT_NE(a.EnumConverter(), b.EnumConverter());
+  test::ExpectConverterKeptPerFactory(a.EnumConverter(), a.EnumConverter(), b.EnumConverter());
 }
 
 TEST(GetClassFactory, OneFactoryPerThreadRegisteringPrefixesOnce) {
+  test::ExpectOneFactoryPerThread({[] { return GetClassFactory(); }, [] { return std::make_shared<ClassFactory>(); },
+                                   ClsName_AddressType05, ClsName_CC515C,
+                                   {{"http://www.w3.org/2001/XMLSchema-instance", "xs"},
+                                    {"http://www.w3.org/2007/XMLSchema-versioning", "vc"}}});
+
+  // The thread's context answers for each registered namespace with its prefix.
   auto first = GetClassFactory();
-  EXPECT_EQ(first, GetClassFactory());
   auto& map = xmlbind::RuntimeServices::Current().DefaultContext().GetNamespaceMap();
-  size_t registered = map.Entries().size();
   ASSERT_NE(map.PrefixOf("http://www.w3.org/2001/XMLSchema-instance"), nullptr);
   EXPECT_EQ(*map.PrefixOf("http://www.w3.org/2001/XMLSchema-instance"), "xs");
   EXPECT_EQ(*map.PrefixOf("http://www.w3.org/2007/XMLSchema-versioning"), "vc");
-  GetClassFactory();
-  EXPECT_EQ(map.Entries().size(), registered);
   EXPECT_FALSE(xmlbind::RuntimeServices::Current().DefaultContext().ContextFlag());
-
-  // A factory made by the host is a separate object.
-  ClassFactory own;
-  EXPECT_NE(&own, first.get());
-
-  // Another thread gets its own factory and its own registrations.
-  const ClassFactory* other = nullptr;
-  size_t otherEntries = 0;
-  std::thread([&] {
-    auto& ctx = xmlbind::RuntimeServices::Current().DefaultContext();
-    EXPECT_TRUE(ctx.GetNamespaceMap().Entries().empty());
-    other = GetClassFactory().get();
-    otherEntries = ctx.GetNamespaceMap().Entries().size();
-  }).join();
-  EXPECT_NE(other, first.get());
-  EXPECT_EQ(otherEntries, 2u);
 }
 
 TEST(ClassIdentifiers, RunInTheOrderOfTheDefaultElementNames) {
@@ -114,12 +87,6 @@ TEST(ClassIdentifiers, RunInTheOrderOfTheDefaultElementNames) {
   EXPECT_EQ(ClsName_AuthorisationType05Col, 68);
   EXPECT_EQ(ClsName_TransportEqpmentType07Col, 85);
 }
-
-struct ConversionCase {
-  const char* list;
-  int32_t value;
-  const char* text;
-};
 
 TEST(EnumConversions, ConvertEveryListBothWays) {
   auto conv = GetClassFactory()->EnumConverter();
@@ -137,16 +104,10 @@ TEST(EnumConversions, ConvertEveryListBothWays) {
   EXPECT_EQ(conv->SystemUnavailabilityTypeToString(SystemUnavailabilityType_S), "S");
   EXPECT_EQ(conv->FlagToString(Flag_1), "1");
 
-  // Every member of every list converts to its code and back.
-  const xmlbind::LibraryMeta& lib = Library();
-  ASSERT_EQ(lib.codeListCount, 9);
-  for (int32_t i = 0; i < lib.codeListCount; ++i) {
-    const xmlbind::CodeListMeta& list = *lib.codeLists[i];
-    for (int32_t v = 0; v < list.count; ++v) {
-      EXPECT_EQ(conv->ToString(list, v), list.codes[v]);
-      EXPECT_EQ(conv->FromString(list, list.codes[v]), v);
-    }
-  }
+  // Every member of every list converts to its code and back; values and
+  // texts that are none are refused naming Orvantel.
+  ASSERT_EQ(Library().codeListCount, 9);
+  test::ExpectEveryListConvertsBothWays(*conv, "Orvantel");
 }
 
 TEST(EnumConversions, RefuseUnknownValuesAndTexts) {

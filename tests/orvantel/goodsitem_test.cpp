@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "Orvantel/Orvantel.hpp"
+#include "OptionalChecks.hpp"
 #include "TestSupport.hpp"
 
 using namespace Orvantel;
@@ -479,7 +480,7 @@ TEST(GoodsItemDefaults, AbsentOptionalMembersRaiseError7) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.source);
-    ExpectError(c.get, 7, c.source, "The Property " + c.name + " is not valid. Set " + c.name + "Valid = true");
+    ExpectError(c.get, 7, c.source, test::NotValidSentence(c.name));
   }
 }
 

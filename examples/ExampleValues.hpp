@@ -1,0 +1,44 @@
+// Value helpers that the example builders share: amounts and masses kept as
+// whole numbers of their smallest unit and written as exact decimals, and
+// numbers padded with zeros.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "xmlbind/Values.hpp"
+
+namespace example::values {
+
+// A whole number of hundredths (cents) or thousandths (grams) as a decimal
+// text with that many places: FixedText(1525000, 3) is "1525.000".
+inline std::string FixedText(int64_t units, int places) {
+  std::string digits = std::to_string(units);
+  if (digits.size() <= static_cast<size_t>(places)) digits.insert(0, places + 1 - digits.size(), '0');
+  digits.insert(digits.size() - places, 1, '.');
+  return digits;
+}
+
+inline std::shared_ptr<xmlbind::DecimalValue> Cents(int64_t cents) {
+  return xmlbind::DecimalValue::Parse(FixedText(cents, 2));
+}
+inline std::shared_ptr<xmlbind::DecimalValue> Kilograms(int64_t grams) {
+  return xmlbind::DecimalValue::Parse(FixedText(grams, 3));
+}
+inline std::shared_ptr<xmlbind::DecimalValue> Whole(int64_t value) { return xmlbind::DecimalValue::From(value); }
+inline std::shared_ptr<xmlbind::IntegerValue> Number(int64_t value) { return xmlbind::IntegerValue::From(value); }
+
+// "00042" for Padded(42, 5).
+inline std::string Padded(int64_t value, size_t width) {
+  std::string text = std::to_string(value);
+  if (text.size() < width) text.insert(0, width - text.size(), '0');
+  return text;
+}
+
+// A share of an amount in thousandths (tenths of a per cent), rounded half
+// up: Share(1000, 240) is 240 (24.0 % of 1000).
+inline int64_t Share(int64_t amount, int64_t perMille) { return (amount * perMille + 500) / 1000; }
+
+}  // namespace example::values

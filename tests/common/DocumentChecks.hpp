@@ -1,0 +1,57 @@
+// Round trips of a written document through a file and through streams in
+// each output encoding, as every library's tests run them on their own
+// declarations: what the object wrote must read back, through the loader
+// the test gives, to the same text.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "xmlbind/xmlbind.hpp"
+
+namespace test {
+
+// Reads a document file into a new object: the object, or null when it is
+// not of the class the loader asks for.
+using FileLoader = std::function<std::shared_ptr<xmlbind::ElementObject>(const std::string& file)>;
+
+// A loader that reads the file into a new object that make gives.
+FileLoader ReadInto(const std::function<std::shared_ptr<xmlbind::ElementObject>()>& make);
+
+// Writes bytes to a file as they are.
+void WriteBytes(const std::filesystem::path& file, const std::vector<uint8_t>& bytes);
+
+// The object's file, at file, ends its lines in CR LF and reads back through
+// load to text.
+void ExpectFileReadsBack(xmlbind::ElementObject& written, const std::filesystem::path& file,
+                         const FileLoader& load, const std::string& text);
+
+// In UTF-8, UTF-16 and ISO-8859-1, the object's indented stream with its
+// header, saved to "<stem>-<encoding>.xml" in dir, reads back through load to
+// text.
+void ExpectStreamsReadBack(xmlbind::ElementObject& written, const std::filesystem::path& dir,
+                           const std::string& stem, const FileLoader& load, const std::string& text);
+
+// The declaration written reads back to the same text: from its text and
+// from its compact form without a header (which starts with compactStart)
+// into a new root that newRoot makes; and from its file and its streams both
+// into such a root and through the factory's loader. Returns the root read
+// from the text.
+std::shared_ptr<xmlbind::ElementObject> ExpectReadsBackEveryWay(
+    xmlbind::ElementObject& written, const std::function<std::shared_ptr<xmlbind::ElementObject>()>& newRoot,
+    const FileLoader& viaFactory, const std::filesystem::path& dir, const std::string& compactStart);
+
+// The written declaration holds every optional member, every list with the
+// number of items expectedItems gives, and every element class of its library
+// but the four annotation classes and absentClass.
+void ExpectCompleteDeclaration(const std::string& text, const xmlbind::ClassMeta& rootMeta,
+                               const std::string& rootName,
+                               const std::function<size_t(std::string_view listName)>& expectedItems,
+                               const std::string& absentClass);
+
+}  // namespace test
