@@ -2,10 +2,15 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <deque>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
+#include "xmlbind/ClassDescription.hpp"
 #include "xmlbind/Meta.hpp"
 
 struct _xmlError;
@@ -94,5 +99,71 @@ std::shared_ptr<XmlObjectBase> LoadText(const ClassFactoryBase& factory, std::st
                                         SerializationContext* context);
 std::shared_ptr<XmlObjectBase> LoadFile(const ClassFactoryBase& factory, const std::string& fileName,
                                         SerializationContext* context);
+
+// How the runtime's writer writes one element entry of a class: what the
+// entry's slot holds and where, looked up once per class and document
+// instead of once per entry and object.
+struct WriteRow {
+  enum Value : uint8_t { Text, Lexical, Code, Child, OptionalChild, Collection, Other };
+  Value value;
+  bool optional;  // written only while its slot is valid
+  bool plain;     // in no namespace with an ASCII name: OutputWriter::TryPlainSimpleElement
+  int32_t member;  // the entry number of the slot that holds the value
+  uint32_t tags;   // "<name></name>" at this offset in the plan's tags (plain rows)
+  uint32_t nameSize;
+  const ClassDescription::Entry* entry;
+};
+
+struct WritePlan {
+  const ClassDescription* description = nullptr;
+  std::vector<WriteRow> elements;  // in schema order
+  std::string tags;
+  bool hasAttributes = false;
+};
+
+// The plans of the classes met in the document an OutputWriter is writing,
+// by class description (the description is the thread's, or the one the
+// class gives: the plan is exactly what the description says). A plan stays
+// where it is while the document is written; the writer drops them for its
+// next document.
+class WritePlans {
+ public:
+  const WritePlan& For(const ClassDescription& d) {
+    if (&d == last_) return *lastPlan_;
+    return Find(d);
+  }
+  // The plans may go once no object is being written.
+  void MarkStale() noexcept { stale_ = true; }
+
+  // Counts the objects being written while it lives; the outermost one drops
+  // stale plans first.
+  class Use {
+   public:
+    explicit Use(WritePlans& plans) noexcept : plans_(plans) {
+      if (plans_.depth_++ == 0 && plans_.stale_) plans_.Clear();
+    }
+    ~Use() { --plans_.depth_; }
+    Use(const Use&) = delete;
+    Use& operator=(const Use&) = delete;
+
+   private:
+    WritePlans& plans_;
+  };
+
+  // The object whose attributes are being written, with its plan.
+  const void* currentObject = nullptr;
+  const WritePlan* currentPlan = nullptr;
+
+ private:
+  const WritePlan& Find(const ClassDescription& d);
+  void Clear() noexcept;
+
+  std::deque<WritePlan> plans_;
+  std::vector<std::pair<const ClassDescription*, const WritePlan*>> table_;  // open addressing, size a power of two
+  const ClassDescription* last_ = nullptr;
+  const WritePlan* lastPlan_ = nullptr;
+  size_t depth_ = 0;
+  bool stale_ = false;
+};
 
 }  // namespace xmlbind::detail

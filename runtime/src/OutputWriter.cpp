@@ -15,6 +15,7 @@
 #include <system_error>
 #include <utility>
 
+#include "Internal.hpp"
 #include "xmlbind/Context.hpp"
 #include "xmlbind/Error.hpp"
 #include "xmlbind/Text.hpp"
@@ -172,25 +173,69 @@ thread_local size_t t_lastDocumentSize = 0;
 
 }  // namespace
 
-std::string OutputWriter::Buffer::Take() {
-  text_.resize(size_);
-  if (size_ > 0) t_lastDocumentSize = size_;
-  std::string text = std::move(text_);
-  text_ = std::string();
-  data_ = nullptr;
-  size_ = capacity_ = 0;
-  return text;
+// The staging area: small enough to stay in the first-level cache with the
+// writer's other data.
+constexpr size_t kStageSize = 16 * 1024;
+
+void OutputWriter::Buffer::Release() noexcept {
+  std::free(stage_);
+  stage_ = nullptr;
+  used_ = capacity_ = 0;
 }
 
-void OutputWriter::Buffer::Grow(size_t size) {
-  if (size > SIZE_MAX / 2 - size_) throw std::bad_alloc();
-  size_t capacity = std::max(size_ + size, std::max<size_t>(2 * capacity_, 16 * 1024));
-  // The first growth makes room for a document as long as the last one.
-  if (capacity_ == 0 && t_lastDocumentSize + t_lastDocumentSize / 16 > capacity)
-    capacity = t_lastDocumentSize + t_lastDocumentSize / 16;
-  text_.resize(capacity);
-  data_ = text_.data();
+void OutputWriter::Buffer::Flush() {
+  if (used_ == 0) return;
+  if (text_.capacity() - text_.size() < used_) {
+    // The first bytes of a document make room for one as long as the last
+    // one; growth after that doubles.
+    size_t want = text_.size() + used_;
+    if (text_.empty()) want = std::max(want, t_lastDocumentSize + t_lastDocumentSize / 16);
+    want = std::max(want, std::min(2 * text_.capacity(), text_.max_size()));
+    text_.reserve(want);
+  }
+  text_.append(stage_, used_);
+  used_ = 0;
+}
+
+void OutputWriter::Buffer::MakeRoom(size_t size) {
+  Flush();
+  if (capacity_ >= size) return;
+  const size_t capacity = std::max(size, kStageSize);
+  char* stage = static_cast<char*>(std::malloc(capacity));
+  if (stage == nullptr) throw std::bad_alloc();
+  std::free(stage_);
+  stage_ = stage;
   capacity_ = capacity;
+}
+
+void OutputWriter::Buffer::PutLong(const char* data, size_t size) {
+  if (size < kStageSize) {
+    MakeRoom(size);
+    Copy(stage_ + used_, data, size);
+    used_ += size;
+    return;
+  }
+  // A long piece goes to the text directly.
+  Flush();
+  if (text_.capacity() - text_.size() < size) {
+    if (size > text_.max_size() - text_.size()) throw std::bad_alloc();
+    text_.reserve(std::max(text_.size() + size, std::min(2 * text_.capacity(), text_.max_size())));
+  }
+  text_.append(data, size);
+}
+
+std::string OutputWriter::Buffer::Take() {
+  if (text_.empty()) {
+    // A document that the staging area held whole gets a string of its size.
+    std::string text(stage_ != nullptr ? stage_ : "", used_);
+    used_ = 0;
+    return text;
+  }
+  Flush();
+  if (!text_.empty()) t_lastDocumentSize = text_.size();
+  std::string text = std::move(text_);
+  text_ = std::string();
+  return text;
 }
 
 OutputWriter::OutputWriter(OutputFormatting formatting, LineEnding lineEnding, OutputEncoding encoding,
@@ -221,13 +266,21 @@ OutputWriter::OutputWriter(OutputFormatting formatting, LineEnding lineEnding, O
                   "The encoding " + std::to_string(static_cast<int32_t>(encoding)) + " is not known");
   }
   indented_ = formatting != OutputFormatting_Compact;
+  indentStep_ = formatting == OutputFormatting_IndentTabs ? 1 : 2;
   latin1_ = encoding == OutputEncoding_ISO88591;
   lineBreak_.append(lineEnd_.data(), lineEnd_.size());
   Reset();
 }
 
+OutputWriter::~OutputWriter() = default;
+OutputWriter::OutputWriter(OutputWriter&&) noexcept = default;
+OutputWriter& OutputWriter::operator=(OutputWriter&&) noexcept = default;
+
 void OutputWriter::Reset() {
   out_.Clear();
+  // Plans hold the descriptions of the document's classes: each document
+  // makes its own.
+  if (plans_) plans_->MarkStale();
   names_.clear();
   open_.clear();
   // The xml prefix is bound from the start and never declared.
@@ -267,10 +320,14 @@ void OutputWriter::Declaration() {
   if (indented_) out_.Put(lineEnd_);
 }
 
-void OutputWriter::NewLine(size_t depth) {
-  const size_t length = lineEnd_.size() + (formatting_ == OutputFormatting_IndentTabs ? depth : 2 * depth);
+void OutputWriter::GrowLineBreak(size_t length) {
   if (lineBreak_.size() < length)
     lineBreak_.resize(length, formatting_ == OutputFormatting_IndentTabs ? '\t' : ' ');
+}
+
+void OutputWriter::NewLine(size_t depth) {
+  const size_t length = lineEnd_.size() + indentStep_ * depth;
+  if (lineBreak_.size() < length) GrowLineBreak(length);
   out_.Put(lineBreak_.data(), length);
 }
 
@@ -282,8 +339,23 @@ void OutputWriter::CloseStartTag() {
 }
 
 void OutputWriter::CheckName(std::string_view localName, bool attribute) const {
+  // Most names come again and again from the same place: a name that passed
+  // and still lies there unchanged passes without being looked at again.
+  const size_t size = localName.size();
+  CheckedNameMemo* memo = nullptr;
+  if (size != 0 && size <= sizeof memo->text) {
+    memo = &checkedNames_[(reinterpret_cast<uintptr_t>(localName.data()) >> 3) % kNameMemoSize];
+    if (memo->data == localName.data() && memo->size == size && std::memcmp(memo->text, localName.data(), size) == 0)
+      return;
+  }
   switch (CheckNcName(localName, latin1_)) {
-    case NameCheck::Ok: return;
+    case NameCheck::Ok:
+      if (memo != nullptr) {
+        memo->data = localName.data();
+        memo->size = size;
+        std::memcpy(memo->text, localName.data(), size);
+      }
+      return;
     case NameCheck::NotName:
       Refuse(errc::InvalidName, "'" + Printable(localName) + "' is not a valid XML " +
                                     (attribute ? "attribute" : "element") + " name");

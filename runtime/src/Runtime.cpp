@@ -1,5 +1,8 @@
 #include "xmlbind/Runtime.hpp"
 
+#include <algorithm>
+#include <cstdint>
+
 #include "Internal.hpp"
 #include "xmlbind/ClassDescription.hpp"
 #include "xmlbind/Document.hpp"
@@ -312,12 +315,124 @@ const XmlNode* GeneratedClassDriver::ReadObject(ElementObject& obj, const XmlNod
   return node;
 }
 
+namespace detail {
+
+void WritePlans::Clear() noexcept {
+  plans_.clear();
+  table_.clear();
+  last_ = nullptr;
+  lastPlan_ = nullptr;
+  stale_ = false;
+}
+
+const WritePlan& WritePlans::Find(const ClassDescription& d) {
+  const auto slotOf = [&](const ClassDescription* key) {
+    return (reinterpret_cast<uintptr_t>(key) >> 4) * 0x9E3779B97F4A7C15ull >> 40;
+  };
+  if (!table_.empty()) {
+    const size_t mask = table_.size() - 1;
+    for (size_t i = slotOf(&d) & mask;; i = (i + 1) & mask) {
+      if (table_[i].first == &d) {
+        last_ = &d;
+        lastPlan_ = table_[i].second;
+        return *lastPlan_;
+      }
+      if (table_[i].first == nullptr) break;
+    }
+  }
+
+  WritePlan& plan = plans_.emplace_back();
+  plan.description = &d;
+  const std::vector<ClassDescription::Entry>& entries = d.Entries();
+  const size_t first = static_cast<size_t>(d.FirstAttribute() - 1);
+  plan.hasAttributes = first < entries.size();
+  plan.elements.reserve(std::min(first, entries.size()));
+  for (size_t i = 0; i < first && i < entries.size(); ++i) {
+    const ClassDescription::Entry& e = entries[i];
+    WriteRow row{};
+    row.entry = &e;
+    row.member = e.member;
+    row.optional = e.optional;
+    switch (e.kind) {
+      case EntryKind::SimpleElement:
+      case EntryKind::OptionalSimpleElement:
+        switch (e.typeCode) {
+          case EntryTypeCode_Integer:
+          case EntryTypeCode_Decimal:
+          case EntryTypeCode_Date:
+          case EntryTypeCode_DateTime:
+          case EntryTypeCode_Time:
+            row.value = WriteRow::Lexical;
+            break;
+          default:
+            row.value = WriteRow::Text;
+            break;
+        }
+        break;
+      case EntryKind::EnumElement:
+      case EntryKind::OptionalEnumElement:
+        row.value = WriteRow::Code;
+        break;
+      case EntryKind::ChildElement: row.value = WriteRow::Child; break;
+      case EntryKind::OptionalChildElement: row.value = WriteRow::OptionalChild; break;
+      case EntryKind::CollectionElement: row.value = WriteRow::Collection; break;
+      default: row.value = WriteRow::Other; break;
+    }
+    if (row.value <= WriteRow::Code && e.ns.empty() && e.asciiName) {
+      row.plain = true;
+      row.tags = static_cast<uint32_t>(plan.tags.size());
+      row.nameSize = static_cast<uint32_t>(e.xmlName.size());
+      plan.tags.append("<").append(e.xmlName).append("></").append(e.xmlName).append(">");
+    }
+    plan.elements.push_back(row);
+  }
+
+  // Rehash at half full.
+  if (2 * (plans_.size() + 1) > table_.size()) {
+    std::vector<std::pair<const ClassDescription*, const WritePlan*>> old = std::move(table_);
+    table_.assign(std::max<size_t>(64, 2 * old.size()), {nullptr, nullptr});
+    for (const auto& entry : old)
+      if (entry.first != nullptr) {
+        const size_t mask = table_.size() - 1;
+        size_t i = slotOf(entry.first) & mask;
+        while (table_[i].first != nullptr) i = (i + 1) & mask;
+        table_[i] = entry;
+      }
+  }
+  const size_t mask = table_.size() - 1;
+  size_t i = slotOf(&d) & mask;
+  while (table_[i].first != nullptr) i = (i + 1) & mask;
+  table_[i] = {&d, &plan};
+  last_ = &d;
+  lastPlan_ = &plan;
+  return plan;
+}
+
+}  // namespace detail
+
+namespace {
+
+// The text of a number or date member as LexicalAt gives it.
+inline std::string_view LexicalOf(const ElementObject& obj, const Slot& slot, int32_t member) {
+  if (slot.HoldsText()) return slot.Text();
+  return obj.LexicalAt(member);
+}
+
+}  // namespace
+
 void GeneratedClassDriver::WriteObject(ElementObject& obj, OutputWriter& xmlOut, bool registerNamespaces,
                                        std::string_view namespaceUri, SerializationContext* context, bool) const {
   const ClassDescription& d = obj.ClassInfo();
+  if (!xmlOut.plans_) xmlOut.plans_ = std::make_unique<detail::WritePlans>();
+  detail::WritePlans& plans = *xmlOut.plans_;
+  const detail::WritePlans::Use use(plans);
+  const detail::WritePlan& plan = plans.For(d);
   xmlOut.StartElement(namespaceUri, obj.ElementName());
   if (registerNamespaces && ContextOrDefault(context).ContextFlag()) xmlOut.DeclareRegisteredNamespaces();
+  plans.currentObject = &obj;
+  plans.currentPlan = &plan;
   obj.AttributesToXmlInt(xmlOut, context);
+  plans.currentObject = nullptr;
   // Names from the description that are plain ASCII names were checked when
   // the description was made.
   const auto simpleElement = [&xmlOut](const ClassDescription::Entry& e, std::string_view value) {
@@ -326,68 +441,71 @@ void GeneratedClassDriver::WriteObject(ElementObject& obj, OutputWriter& xmlOut,
     else
       xmlOut.SimpleElement(e.ns, e.xmlName, value);
   };
-  const int32_t first = d.FirstAttribute();
-  const std::vector<ClassDescription::Entry>& entries = d.Entries();
+  const detail::WriteRow* const rows = plan.elements.data();
+  const size_t count = plan.elements.size();
   // The children lie apart in memory: they are fetched before they are
   // written.
-  for (int32_t index = 1; index < first; ++index) {
-    const ClassDescription::Entry& e = entries[static_cast<size_t>(index - 1)];
-    if (e.kind != EntryKind::ChildElement && e.kind != EntryKind::OptionalChildElement &&
-        e.kind != EntryKind::CollectionElement)
-      continue;
-    if (const char* child = reinterpret_cast<const char*>(obj.SlotAt(e.member).ObjectPointer<void>()))
+  for (size_t i = 0; i < count; ++i) {
+    if (rows[i].value < detail::WriteRow::Child) continue;
+    if (const char* child = reinterpret_cast<const char*>(obj.SlotAt(rows[i].member).ObjectPointer<void>()))
       for (int line = 0; line < 4; ++line) __builtin_prefetch(child + 64 * line);
   }
-  for (int32_t index = 1; index < first; ++index) {
-    const ClassDescription::Entry& e = entries[static_cast<size_t>(index - 1)];
-    const Slot& slot = obj.SlotAt(e.member);
-    switch (e.kind) {
-      case EntryKind::SimpleElement:
-      case EntryKind::OptionalSimpleElement:
-        if (e.optional && !slot.Valid()) break;
-        switch (e.typeCode) {
-          case EntryTypeCode_Integer:
-          case EntryTypeCode_Decimal:
-          case EntryTypeCode_Date:
-          case EntryTypeCode_DateTime:
-          case EntryTypeCode_Time:
-            simpleElement(e, obj.LexicalAt(e.member));
-            break;
-          default:
-            simpleElement(e, slot.Text());
-            break;
-        }
+  for (size_t i = 0; i < count; ++i) {
+    const detail::WriteRow& row = rows[i];
+    const Slot& slot = obj.SlotAt(row.member);
+    std::string_view value;
+    switch (row.value) {
+      case detail::WriteRow::Text:
+        if (row.optional && !slot.Valid()) continue;
+        value = slot.Text();
         break;
-      case EntryKind::EnumElement:
-      case EntryKind::OptionalEnumElement:
-        if (e.optional && !slot.Valid()) break;
-        simpleElement(e, d.Factory()->Converter().ToString(*e.codeList, slot.Number()));
+      case detail::WriteRow::Lexical:
+        if (row.optional && !slot.Valid()) continue;
+        value = LexicalOf(obj, slot, row.member);
         break;
-      case EntryKind::ChildElement: {
+      case detail::WriteRow::Code: {
+        if (row.optional && !slot.Valid()) continue;
+        const CodeListMeta& list = *row.entry->codeList;
+        const int32_t code = slot.Number();
+        if (code >= 0 && code < list.count)
+          value = list.codes[code];
+        else
+          value = d.Factory()->Converter().ToString(list, code);  // raises
+        break;
+      }
+      case detail::WriteRow::Child: {
         XmlObjectBase* child = slot.ObjectPointer<XmlObjectBase>();
         if (child == nullptr)
           throw Error(errc::MandatoryChild, "WriteObject",
-                      "The mandatory element " + e.xmlName + " of " + obj.ElementName() + " holds no object");
-        child->ToXmlInt(xmlOut, false, e.ns, context, false);
-        break;
+                      "The mandatory element " + row.entry->xmlName + " of " + obj.ElementName() + " holds no object");
+        child->ToXmlInt(xmlOut, false, row.entry->ns, context, false);
+        continue;
       }
-      case EntryKind::OptionalChildElement:
-        if (XmlObjectBase* child = slot.ObjectPointer<XmlObjectBase>()) child->ToXmlInt(xmlOut, false, e.ns, context, false);
-        break;
-      case EntryKind::CollectionElement:
-        slot.ObjectPointer<CollectionObject>()->ToXmlInt(xmlOut, false, e.ns, context, false);
-        break;
+      case detail::WriteRow::OptionalChild:
+        if (XmlObjectBase* child = slot.ObjectPointer<XmlObjectBase>())
+          child->ToXmlInt(xmlOut, false, row.entry->ns, context, false);
+        continue;
+      case detail::WriteRow::Collection:
+        slot.ObjectPointer<CollectionObject>()->ToXmlInt(xmlOut, false, row.entry->ns, context, false);
+        continue;
       default:
-        break;
+        continue;
     }
+    if (!row.plain || !xmlOut.TryPlainSimpleElement(plan.tags.data() + row.tags, row.nameSize, value))
+      simpleElement(*row.entry, value);
   }
   xmlOut.EndElement();
 }
 
 void GeneratedClassDriver::WriteAttributes(ElementObject& obj, OutputWriter& xmlOut, SerializationContext*) const {
-  const ClassDescription& d = obj.ClassInfo();
-  for (int32_t index = d.FirstAttribute(); index <= d.EntryCount(); ++index) {
-    const ClassDescription::Entry& e = d.EntryAt(index);
+  // The object whose start WriteObject has just written comes with its plan.
+  const detail::WritePlans* plans = xmlOut.plans_.get();
+  const bool current = plans != nullptr && plans->currentObject == &obj;
+  if (current && !plans->currentPlan->hasAttributes) return;
+  const ClassDescription& d = current ? *plans->currentPlan->description : obj.ClassInfo();
+  const std::vector<ClassDescription::Entry>& entries = d.Entries();
+  for (size_t index = static_cast<size_t>(d.FirstAttribute() - 1); index < entries.size(); ++index) {
+    const ClassDescription::Entry& e = entries[index];
     const Slot& slot = obj.SlotAt(e.member);
     if (e.optional && !slot.Valid()) continue;
     if (e.kind == EntryKind::SimpleAttribute)

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -13,6 +14,10 @@
 namespace xmlbind {
 
 class SerializationContext;
+class GeneratedClassDriver;
+namespace detail {
+class WritePlans;
+}
 
 // Layout of a written document.
 enum OutputFormatting : int32_t {
@@ -53,6 +58,9 @@ class OutputWriter {
   // be null (no registered prefixes).
   OutputWriter(OutputFormatting formatting, LineEnding lineEnding, OutputEncoding encoding,
                const SerializationContext* context);
+  ~OutputWriter();
+  OutputWriter(OutputWriter&&) noexcept;
+  OutputWriter& operator=(OutputWriter&&) noexcept;
 
   // <?xml version="1.0" encoding="..."?> and a line end (none when compact).
   void Declaration();
@@ -75,6 +83,14 @@ class OutputWriter {
   // StartElement, Text, EndElement on one line.
   void SimpleElement(std::string_view namespaceUri, std::string_view localName, std::string_view value);
   void SimpleElement(std::string_view namespaceUri, CheckedName localName, std::string_view value);
+  // SimpleElement's common case in one go, for the runtime's writer of
+  // generated classes: an element in no namespace whose local name
+  // IsAsciiXmlName accepted, given as tags = "<name></name>" (nameSize is the
+  // local name's length), with a value of printable ASCII characters that
+  // need no reference, inside an element that may take it. Returns false,
+  // having written and changed nothing, for any other element, which
+  // SimpleElement then writes (or refuses).
+  bool TryPlainSimpleElement(const char* tags, size_t nameSize, std::string_view value);
 
   // The document as UTF-8 text. The writer is empty afterwards.
   std::string TakeText();
@@ -84,32 +100,51 @@ class OutputWriter {
   OutputEncoding Encoding() const noexcept { return encoding_; }
 
  private:
-  // The document written so far, straight into the string that TakeText
-  // hands out (no copy at the end). The string is sized ahead, as large as
-  // the last document this thread wrote when there was one, and cut to what
-  // was written at the end. A write is one copy after one bounds check.
+  // The document written so far. Writes go to a small staging area that
+  // stays in the processor's cache; when it fills, its bytes are appended to
+  // the string that TakeText hands out, which is reserved ahead as large as
+  // the last document this thread wrote (no growth, no copy at the end, and
+  // the string's memory is not filled before it is written). A write is one
+  // copy after one bounds check.
   class Buffer {
    public:
     Buffer() noexcept = default;
+    Buffer(Buffer&& other) noexcept
+        : text_(std::move(other.text_)), stage_(std::exchange(other.stage_, nullptr)),
+          used_(std::exchange(other.used_, 0)), capacity_(std::exchange(other.capacity_, 0)) {}
+    Buffer& operator=(Buffer&& other) noexcept {
+      if (this != &other) {
+        Release();
+        text_ = std::move(other.text_);
+        stage_ = std::exchange(other.stage_, nullptr);
+        used_ = std::exchange(other.used_, 0);
+        capacity_ = std::exchange(other.capacity_, 0);
+      }
+      return *this;
+    }
+    ~Buffer() { Release(); }
 
-    void Clear() noexcept { size_ = 0; }
+    void Clear() noexcept {
+      used_ = 0;
+      text_.clear();
+    }
     void Put(const char* data, size_t size) {
-      if (capacity_ - size_ < size) Grow(size);
-      Copy(data_ + size_, data, size);
-      size_ += size;
+      if (capacity_ - used_ < size) return PutLong(data, size);
+      Copy(stage_ + used_, data, size);
+      used_ += size;
     }
     void Put(std::string_view text) { Put(text.data(), text.size()); }
     void Put(char c) {
-      if (size_ == capacity_) Grow(1);
-      data_[size_++] = c;
+      if (used_ == capacity_) MakeRoom(1);
+      stage_[used_++] = c;
     }
-    // Room for size more bytes; the caller writes them at End() and calls
-    // Advance.
+    // Room for size more bytes in one piece; the caller writes them at the
+    // pointer returned and calls Advance.
     char* Reserve(size_t size) {
-      if (capacity_ - size_ < size) Grow(size);
-      return data_ + size_;
+      if (capacity_ - used_ < size) MakeRoom(size);
+      return stage_ + used_;
     }
-    void Advance(size_t size) noexcept { size_ += size; }
+    void Advance(size_t size) noexcept { used_ += size; }
     // The text written; the buffer is empty afterwards.
     std::string Take();
 
@@ -131,10 +166,15 @@ class OutputWriter {
     }
 
    private:
-    void Grow(size_t size);
+    // Appends the staged bytes to the text.
+    void Flush();
+    // Flushes, and makes the staging area hold at least size bytes.
+    void MakeRoom(size_t size);
+    void PutLong(const char* data, size_t size);
+    void Release() noexcept;
     std::string text_;
-    char* data_ = nullptr;
-    size_t size_ = 0;
+    char* stage_ = nullptr;
+    size_t used_ = 0;
     size_t capacity_ = 0;
   };
 
@@ -170,6 +210,7 @@ class OutputWriter {
   const SerializationContext* context_;
   std::string_view lineEnd_;
   std::string lineBreak_;  // the line end followed by indentation, as deep as needed so far
+  size_t indentStep_ = 2;  // characters of indentation per level
   bool indented_ = false;
   bool latin1_ = false;
   Buffer out_;
@@ -191,7 +232,106 @@ class OutputWriter {
   bool startTagOpen_ = false;
   bool anyElement_ = false;
   bool declared_ = false;
+
+  // Names that passed CheckName, by where their text lies; an entry counts
+  // only while the text there is still the same.
+  struct CheckedNameMemo {
+    const char* data = nullptr;
+    size_t size = 0;
+    char text[48];
+  };
+  static constexpr size_t kNameMemoSize = 32;
+  mutable CheckedNameMemo checkedNames_[kNameMemoSize];
+
+  // Makes lineBreak_ at least length characters long.
+  void GrowLineBreak(size_t length);
+  // Copies size bytes of text to to when they are all printable ASCII
+  // characters that need no reference in text (see TryPlainSimpleElement);
+  // false otherwise (to's bytes are then undefined).
+  static bool CopyPlainText(char* to, const char* from, size_t size) noexcept;
+
+  // The runtime's writer of generated classes keeps its plans of the classes
+  // met in the document here.
+  friend class GeneratedClassDriver;
+  std::unique_ptr<detail::WritePlans> plans_;
 };
+
+inline bool OutputWriter::CopyPlainText(char* to, const char* from, size_t size) noexcept {
+  // A word holds a character to look at when one of its bytes is from 0x80
+  // up, below 0x20, or one of & < >.
+  constexpr uint64_t kOnes = 0x0101010101010101ull, kHighs = 0x8080808080808080ull;
+  const auto special = [](uint64_t x) noexcept {
+    uint64_t flags = x | ((x - kOnes * 0x20u) & ~x);
+    for (const uint64_t c : {kOnes * '&', kOnes * '<', kOnes * '>'}) {
+      const uint64_t y = x ^ c;
+      flags |= (y - kOnes) & ~y;
+    }
+    return (flags & kHighs) != 0;
+  };
+  if (size >= 8) {
+    uint64_t x;
+    size_t i = 0;
+    for (; i + 8 < size; i += 8) {
+      std::memcpy(&x, from + i, 8);
+      if (special(x)) return false;
+      std::memcpy(to + i, &x, 8);
+    }
+    std::memcpy(&x, from + size - 8, 8);
+    if (special(x)) return false;
+    std::memcpy(to + size - 8, &x, 8);
+    return true;
+  }
+  if (size >= 4) {
+    uint32_t a, b;
+    std::memcpy(&a, from, 4);
+    std::memcpy(&b, from + size - 4, 4);
+    if (special(uint64_t{a} | (uint64_t{b} << 32))) return false;
+    std::memcpy(to, &a, 4);
+    std::memcpy(to + size - 4, &b, 4);
+    return true;
+  }
+  if (size == 0) return true;
+  const auto c0 = static_cast<unsigned char>(from[0]), c1 = static_cast<unsigned char>(from[size >> 1]),
+             c2 = static_cast<unsigned char>(from[size - 1]);
+  if (special((kOnes * 'a' & ~uint64_t{0xFFFFFF}) | c0 | (uint64_t{c1} << 8) | (uint64_t{c2} << 16))) return false;
+  to[0] = static_cast<char>(c0);
+  to[size >> 1] = static_cast<char>(c1);
+  to[size - 1] = static_cast<char>(c2);
+  return true;
+}
+
+inline bool OutputWriter::TryPlainSimpleElement(const char* tags, size_t nameSize, std::string_view value) {
+  if (open_.empty()) return false;
+  Scope& parent = open_.back();
+  if (parent.hasText) return false;
+  const size_t line = indented_ ? lineEnd_.size() + indentStep_ * open_.size() : 0;
+  if (line > lineBreak_.size()) GrowLineBreak(line);
+  const size_t size = value.size();
+  char* const start = out_.Reserve(1 + line + 2 * nameSize + 5 + size);
+  char* p = start;
+  *p = '>';
+  p += startTagOpen_ ? 1 : 0;
+  Buffer::Copy(p, lineBreak_.data(), line);
+  p += line;
+  if (size == 0) {
+    Buffer::Copy(p, tags, nameSize + 1);  // "<name"
+    p[nameSize + 1] = '/';
+    p[nameSize + 2] = '>';
+    p += nameSize + 3;
+  } else {
+    Buffer::Copy(p, tags, nameSize + 2);  // "<name>"
+    p += nameSize + 2;
+    if (!CopyPlainText(p, value.data(), size)) return false;
+    p += size;
+    Buffer::Copy(p, tags + nameSize + 2, nameSize + 3);  // "</name>"
+    p += nameSize + 3;
+  }
+  out_.Advance(static_cast<size_t>(p - start));
+  startTagOpen_ = false;
+  parent.hasChildren = true;
+  attributeCount_ = 0;
+  return true;
+}
 
 // Write data to fileName as a whole or not at all: the bytes go to a new file
 // in the same directory that then replaces fileName in one step. On failure
