@@ -443,12 +443,17 @@ void GeneratedClassDriver::WriteObject(ElementObject& obj, OutputWriter& xmlOut,
   };
   const detail::WriteRow* const rows = plan.elements.data();
   const size_t count = plan.elements.size();
-  // The children lie apart in memory: they are fetched before they are
-  // written.
+  // The children, value objects and long texts lie apart in memory: they are
+  // fetched before they are written.
   for (size_t i = 0; i < count; ++i) {
-    if (rows[i].value < detail::WriteRow::Child) continue;
-    if (const char* child = reinterpret_cast<const char*>(obj.SlotAt(rows[i].member).ObjectPointer<void>()))
-      for (int line = 0; line < 4; ++line) __builtin_prefetch(child + 64 * line);
+    const Slot& slot = obj.SlotAt(rows[i].member);
+    if (rows[i].value == detail::WriteRow::Text) {
+      __builtin_prefetch(slot.Text().data());
+    } else if (const char* held = reinterpret_cast<const char*>(slot.ObjectPointer<void>())) {
+      __builtin_prefetch(held);
+      if (rows[i].value >= detail::WriteRow::Child)
+        for (int line = 1; line < 4; ++line) __builtin_prefetch(held + 64 * line);
+    }
   }
   for (size_t i = 0; i < count; ++i) {
     const detail::WriteRow& row = rows[i];
