@@ -303,6 +303,81 @@ TEST(WriterEscaping, CharactersXmlCannotCarryAreRefused) {
   }
 }
 
+// The one-step path for plain simple elements must write exactly what
+// SimpleElement writes, and take nothing it would have to escape or refuse:
+// values of every length up to a few words, with a character of each kind at
+// every position, in each layout and encoding, as the first child (start tag
+// still open) and as a later one.
+TEST(WriterPlainElements, OneStepPathWritesWhatSimpleElementWrites) {
+  const std::string_view tags = "<code></code>";
+  const size_t nameSize = 4;
+  const std::string_view odd[] = {"&"sv, "<"sv, ">"sv, "\r"sv, "\n"sv, "\t"sv, "\x01"sv, "\x7F"sv,
+                                  "\xC3\xA9"sv, "\xEF\xBF\xBE"sv, "\xC3"sv, "]]>"sv, "\""sv, "'"sv};
+  const auto plain = [](std::string_view v) {
+    return std::all_of(v.begin(), v.end(), [](char c) {
+      return c >= 0x20 && static_cast<unsigned char>(c) < 0x80 && c != '&' && c != '<' && c != '>';
+    });
+  };
+  std::vector<std::string> values;
+  for (size_t length = 0; length <= 24; ++length) {
+    std::string base;
+    for (size_t i = 0; i < length; ++i) base += static_cast<char>('a' + i % 26);
+    values.push_back(base);
+    for (const std::string_view c : odd)
+      for (size_t at = 0; at < length; ++at) values.push_back(base.substr(0, at) + std::string(c) + base.substr(at + 1));
+  }
+  const xmlbind::OutputFormatting layouts[] = {xmlbind::OutputFormatting_Compact, xmlbind::OutputFormatting_Indented,
+                                               xmlbind::OutputFormatting_IndentTabs};
+  const xmlbind::OutputEncoding encodings[] = {xmlbind::OutputEncoding_UTF8, xmlbind::OutputEncoding_ISO88591};
+  // Writes <r a="1"><x><code>v</code><code>v</code></x></r>, the code
+  // elements one way or the other; the text, or the error's number.
+  const auto write = [&](xmlbind::OutputFormatting layout, xmlbind::OutputEncoding encoding, const std::string& v,
+                         bool oneStep, int& taken) -> std::string {
+    OutputWriter w(layout, xmlbind::LineEnding_CRLF, encoding, nullptr);
+    try {
+      w.StartElement("", "r");
+      w.Attribute("", "a", "1");
+      w.StartElement("", "x");
+      for (int i = 0; i < 2; ++i) {
+        if (oneStep && w.TryPlainSimpleElement(tags.data(), nameSize, v))
+          ++taken;
+        else
+          w.SimpleElement("", "code", v);
+      }
+      w.EndElement();
+      w.EndElement();
+      return w.TakeText();
+    } catch (const xmlbind::Error& e) {
+      return "error " + std::to_string(e.Number());
+    }
+  };
+  size_t compared = 0;
+  for (const auto layout : layouts)
+    for (const auto encoding : encodings)
+      for (const std::string& v : values) {
+        int taken = 0, unused = 0;
+        const std::string oneStep = write(layout, encoding, v, true, taken);
+        const std::string checked = write(layout, encoding, v, false, unused);
+        ASSERT_EQ(oneStep, checked) << "value '" << v << "', layout " << layout << ", encoding " << encoding;
+        ASSERT_EQ(taken, plain(v) ? 2 : 0) << "value '" << v << "'";
+        ++compared;
+      }
+  EXPECT_GT(compared, 3000u);
+}
+
+TEST(WriterPlainElements, OneStepPathLeavesOtherPlacesToTheCheckedWay) {
+  // No open element (a document element), or inside an element that holds
+  // text: refused here, decided by SimpleElement.
+  OutputWriter w = Compact();
+  EXPECT_FALSE(w.TryPlainSimpleElement("<code></code>", 4, "x"));
+  w.StartElement("", "r");
+  w.Text("t");
+  EXPECT_FALSE(w.TryPlainSimpleElement("<code></code>", 4, "x"));
+  EXPECT_EQ(Raised([&] { w.SimpleElement("", "code", "x"); }).Number(), errc::BadOption);
+  w.EndElement();
+  EXPECT_EQ(w.TakeText(), "<r>t</r>");
+}
+
 TEST(WriterNames, InvalidNamesAreRefused) {
   const std::string_view bad[] = {
       ""sv, "1a"sv, "-a"sv, ".a"sv, "a:b"sv, ":a"sv, "a b"sv, "a>"sv, "a&b"sv, "\xC2\xB7" "a"sv /* U+00B7 cannot start */,
