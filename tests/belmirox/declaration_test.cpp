@@ -197,11 +197,7 @@ TEST(NewTransitDeclaration, OptionalMembersOfTheHouseBranchAreAbsentUntilSet) {
   PreviousDocumentType10 houseDocument;
   AdditionalReerenceType04 reference;
   // Reading each while its flag is clear raises error 7 naming it twice.
-#define OPTIONAL_CASE(object, cls, property, name)                                          \
-  test::OptionalCase {                                                                      \
-    #cls "." #property, name, 7, [&] { (void)object.property(); }, [&] { return object.IsValid##property(); }, \
-        [&](bool v) { object.IsValid##property(v); }                                        \
-  }
+#define OPTIONAL_CASE(object, cls, property, name) TEST_OPTIONAL_CASE(object, cls, property, name, 7)
   const std::vector<test::OptionalCase> cases = {
       OPTIONAL_CASE(house, HouseConsignmentType10, CountryOfDispatch, "countryOfDispatch"),
       OPTIONAL_CASE(house, HouseConsignmentType10, CountryOfDestination, "countryOfDestination"),

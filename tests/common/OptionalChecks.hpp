@@ -29,6 +29,14 @@ struct OptionalCase {
   std::function<void(bool)> setValid;
 };
 
+// The OptionalCase of object's property: source "cls.property", the sentence
+// naming name, error number; the accessors called on object where it is.
+#define TEST_OPTIONAL_CASE(object, cls, property, name, number)                                    \
+  test::OptionalCase {                                                                            \
+    #cls "." #property, name, number, [&o = (object)] { (void)o.property(); },                    \
+        [&o = (object)] { return o.IsValid##property(); }, [&o = (object)](bool v) { o.IsValid##property(v); } \
+  }
+
 // Checks every case on a new object: absent, raising its error; clearing the
 // flag again changes nothing; present (with its default, unchecked) after the
 // flag is set; absent again after it is cleared.

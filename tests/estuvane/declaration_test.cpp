@@ -24,36 +24,7 @@ namespace {
 
 const std::string kIe = "http://excise.example/emcs/v1.03/ef15/ie";
 
-// One optional member: reading it while its flag is clear raises this error.
-struct OptionalCase {
-  int32_t number;
-  const char* source;
-  const char* name;  // the name the sentence gives twice
-  std::function<void()> get;
-  std::function<bool()> isValid;
-  std::function<void(bool)> setValid;
-};
-
-#define OPTIONAL_CASE(number, object, cls, property)                                                             \
-  OptionalCase {                                                                                                 \
-    number, #cls "." #property, #property, [&] { (void)object.property(); },                                    \
-        [&] { return object.IsValid##property(); }, [&](bool v) { object.IsValid##property(v); }                 \
-  }
-
-void RunOptionalCases(const std::vector<OptionalCase>& cases) {
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.source);
-    const std::string name = c.name;
-    const std::string sentence = test::NotValidSentence(name);
-    EXPECT_FALSE(c.isValid());
-    ExpectError(c.get, c.number, c.source, sentence);
-    c.setValid(true);  // present with its default, unchecked
-    EXPECT_TRUE(c.isValid());
-    EXPECT_NO_THROW(c.get());
-    c.setValid(false);
-    ExpectError(c.get, c.number, c.source, sentence);
-  }
-}
+#define OPTIONAL_CASE(number, object, cls, property) TEST_OPTIONAL_CASE(object, cls, property, #property, number)
 
 // A compact document of one object, for looking at single elements.
 template <class T>
@@ -72,7 +43,7 @@ TEST(DeclarationData, OptionalMembersAreAbsentUntilSet) {
   ExciseTaxesObligeeType obligee;
   ComplementaryConsigneesType partner;
   VesselRegistraionDetailsType vessel;
-  RunOptionalCases({
+  test::ExpectOptionalMembers({
       OPTIONAL_CASE(7, d, ExciseTaxesDeclarationType, FallbackDocumentReference),
       OPTIONAL_CASE(7, d, ExciseTaxesDeclarationType, FallbackOffice),
       OPTIONAL_CASE(7, d, ExciseTaxesDeclarationType, RegistrationDate),
@@ -81,8 +52,8 @@ TEST(DeclarationData, OptionalMembersAreAbsentUntilSet) {
       OPTIONAL_CASE(7, d, ExciseTaxesDeclarationType, DestinationCountry),
       OPTIONAL_CASE(8, d, ExciseTaxesDeclarationType, ExistenceOfContainerFlag),
       OPTIONAL_CASE(7, d, ExciseTaxesDeclarationType, DeliveryConditions),
-      OptionalCase{7, "ExciseTaxesDeclarationType.Currency_", "Currency_", [&] { (void)d.Currency_(); },
-                   [&] { return d.IsValidCurrency(); }, [&](bool v) { d.IsValidCurrency(v); }},
+      test::OptionalCase{"ExciseTaxesDeclarationType.Currency_", "Currency_", 7, [&] { (void)d.Currency_(); },
+                         [&] { return d.IsValidCurrency(); }, [&](bool v) { d.IsValidCurrency(v); }},
       OPTIONAL_CASE(7, d, ExciseTaxesDeclarationType, InvoiceAmount),
       OPTIONAL_CASE(7, d, ExciseTaxesDeclarationType, ExchangeFactor),
       OPTIONAL_CASE(8, d, ExciseTaxesDeclarationType, ChemicalAnalysisPerformedFlag),

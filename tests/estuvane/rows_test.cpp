@@ -29,20 +29,7 @@ std::string Compact(T& obj) {
   return obj.ToXml(false, xmlbind::OutputFormatting_Compact);
 }
 
-struct OptionalCase {
-  int32_t number;
-  const char* source;
-  const char* name;
-  std::function<void()> get;
-  std::function<bool()> isValid;
-  std::function<void(bool)> setValid;
-};
-
-#define OPTIONAL_CASE(number, object, cls, property)                                              \
-  OptionalCase {                                                                                  \
-    number, #cls "." #property, #property, [&] { (void)object.property(); },                     \
-        [&] { return object.IsValid##property(); }, [&](bool v) { object.IsValid##property(v); }  \
-  }
+#define OPTIONAL_CASE(number, object, cls, property) TEST_OPTIONAL_CASE(object, cls, property, #property, number)
 
 }  // namespace
 
@@ -52,7 +39,7 @@ TEST(Rows, OptionalMembersAreAbsentUntilSet) {
   ExciseTaxesRowType row;
   VehicleDetailsType vehicle;
   SpecialMentionsType mention;
-  const std::vector<OptionalCase> cases = {
+  const std::vector<test::OptionalCase> cases = {
       OPTIONAL_CASE(7, row, ExciseTaxesRowType, SymbolNumbers),
       OPTIONAL_CASE(7, row, ExciseTaxesRowType, ProductDescription),
       OPTIONAL_CASE(7, row, ExciseTaxesRowType, TaricAdditionCode),
@@ -84,20 +71,10 @@ TEST(Rows, OptionalMembersAreAbsentUntilSet) {
       OPTIONAL_CASE(8, vehicle, VehicleDetailsType, VehicleRebateFlag),
       OPTIONAL_CASE(7, vehicle, VehicleDetailsType, RebatedVehicleRegistrationPlate),
       OPTIONAL_CASE(7, mention, SpecialMentionsType, AdditionalInformationCoded),
-      OptionalCase{7, "SpecialMentionsType.Text_", "Text_", [&] { (void)mention.Text_(); },
-                   [&] { return mention.IsValidText(); }, [&](bool v) { mention.IsValidText(v); }},
+      test::OptionalCase{"SpecialMentionsType.Text_", "Text_", 7, [&] { (void)mention.Text_(); },
+                         [&] { return mention.IsValidText(); }, [&](bool v) { mention.IsValidText(v); }},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.source);
-    const std::string name = c.name;
-    const std::string sentence = test::NotValidSentence(name);
-    EXPECT_FALSE(c.isValid());
-    ExpectError(c.get, c.number, c.source, sentence);
-    c.setValid(true);
-    EXPECT_NO_THROW(c.get());
-    c.setValid(false);
-    ExpectError(c.get, c.number, c.source, sentence);
-  }
+  test::ExpectOptionalMembers(cases);
   // A new row or vehicle writes none of them.
   row.TaxComputation()->AddNew();
   const std::string text = Compact(row);

@@ -102,11 +102,7 @@ std::vector<test::FieldCases> SharedFacetCases() {
 // The optional members of one TRADETPER and one MESSPLR.
 template <class L>
 std::vector<OptionalCase> SharedOptionalCases(typename L::TRADETPER& t, typename L::MESSPLR& m) {
-#define STATUS_OPTIONAL(object, cls, property)                                                          \
-  OptionalCase {                                                                                        \
-    #cls "." #property, #property, 7, [&object] { (void)object.property(); },                           \
-        [&object] { return object.IsValid##property(); }, [&object](bool v) { object.IsValid##property(v); } \
-  }
+#define STATUS_OPTIONAL(object, cls, property) TEST_OPTIONAL_CASE(object, cls, property, #property, 7)
   return {
       STATUS_OPTIONAL(t, TRADETPER, NamTDP),     STATUS_OPTIONAL(t, TRADETPER, StrAndNumTDP),
       STATUS_OPTIONAL(t, TRADETPER, PosCodTDP),  STATUS_OPTIONAL(t, TRADETPER, CitTDP),

@@ -22,6 +22,13 @@ using test::OptionalCase;
 
 using test::MemberNames;
 
+// The XML names of a class description's entries, in order.
+inline std::vector<std::string> EntryNames(const xmlbind::ClassDescription& d) {
+  std::vector<std::string> names;
+  for (const auto& e : d.Entries()) names.push_back(e.xmlName);
+  return names;
+}
+
 // The document methods that close every element class's interface.
 inline std::vector<std::string> WithDocumentMethods(std::vector<std::string> names) {
   for (const char* m : {"ToXmlFile", "ToXml", "ToXmlStream", "FromXml", "FromXmlFile"}) names.push_back(m);

@@ -32,17 +32,7 @@ struct Lib {
   static std::shared_ptr<xmlbind::ClassFactoryBase> Factory() { return GetClassFactory(); }
 };
 
-#define OPTIONAL_CASE(object, cls, property, number)                                                     \
-  status::OptionalCase {                                                                                 \
-    #cls "." #property, #property, number, [&] { (void)object.property(); },                             \
-        [&] { return object.IsValid##property(); }, [&](bool v) { object.IsValid##property(v); }          \
-  }
-
-std::vector<std::string> EntryNames(const xmlbind::ClassDescription& d) {
-  std::vector<std::string> names;
-  for (const auto& e : d.Entries()) names.push_back(e.xmlName);
-  return names;
-}
+#define OPTIONAL_CASE(object, cls, property, number) TEST_OPTIONAL_CASE(object, cls, property, #property, number)
 
 }  // namespace
 
@@ -336,7 +326,7 @@ TEST(Descriptions, EntriesInSchemaOrderWithTheirKindsAndPlaces) {
   using K = xmlbind::EntryKind;
   DC715A root;
   const auto& d = root.ClassInfo();
-  EXPECT_EQ(EntryNames(d), (std::vector<std::string>{"MesSenMES3", "MesRecMES6", "DatOfPreMES9", "TimOfPreMES10",
+  EXPECT_EQ(status::EntryNames(d), (std::vector<std::string>{"MesSenMES3", "MesRecMES6", "DatOfPreMES9", "TimOfPreMES10",
                                                      "PriMES15", "TesIndMES18", "MesIdeMES19", "MesTypMES20",
                                                      "CorIdeMES25", "HEAHEA", "CUSOFF", "TRADETPER", "REFDEC",
                                                      "TEMPSTOR", "MESSPLR"}));
@@ -360,7 +350,7 @@ TEST(Descriptions, EntriesInSchemaOrderWithTheirKindsAndPlaces) {
   // The twin has a description of its own with the same content.
   DC715AA twin;
   EXPECT_NE(&twin.ClassInfo(), &d);
-  EXPECT_EQ(EntryNames(twin.ClassInfo()), EntryNames(d));
+  EXPECT_EQ(status::EntryNames(twin.ClassInfo()), status::EntryNames(d));
   EXPECT_EQ(twin.ClassInfo().ClassElementName(), "DC715A");
   EXPECT_EQ(&DC715A().ClassInfo(), &d);  // one per class and thread
 
@@ -372,13 +362,13 @@ TEST(Descriptions, EntriesInSchemaOrderWithTheirKindsAndPlaces) {
   EXPECT_EQ(heading.ClassInfo().EntryAt(6).pattern->Expression().size(), 210u);
 
   GOOITEGDS item;
-  EXPECT_EQ(EntryNames(item.ClassInfo()),
+  EXPECT_EQ(status::EntryNames(item.ClassInfo()),
             (std::vector<std::string>{"IteNumGDS7", "TarCodGDS2022", "GooDesGDS23", "GroMasGDS46", "PlaLoaGOOITE333",
                                       "CerComGooIteGIREFDEC", "ComHEAREFDEC", "PACGS2", "SEAIDGODITM",
                                       "PDCGIREFDEC"}));
-  EXPECT_EQ(EntryNames(PACGS2().ClassInfo()),
+  EXPECT_EQ(status::EntryNames(PACGS2().ClassInfo()),
             (std::vector<std::string>{"MarNumOfPacGSL21", "KinOfPacGS23", "NumOfPacGS24", "NumOfPieGS25"}));
-  EXPECT_EQ(EntryNames(TEMPSTOR().ClassInfo()),
+  EXPECT_EQ(status::EntryNames(TEMPSTOR().ClassInfo()),
             (std::vector<std::string>{"WarTypTEMSTOR1", "WarKeIdenTEMSTOR4", "WarIdeNEWTEMSTO7", "WarSecTEMPSTOR4",
                                       "WarappideTEMSTOMES"}));
   EXPECT_EQ(REFDEC().ClassInfo().EntryAt(1).length, -1);

@@ -18,21 +18,7 @@ using test::ExpectError;
 using xmlbind::DecimalValue;
 namespace errc = xmlbind::errc;
 
-namespace {
-
-#define OPTIONAL_CASE(object, cls, property, number)                                            \
-  status::OptionalCase {                                                                        \
-    #cls "." #property, #property, number, [&] { (void)object.property(); },                    \
-        [&] { return object.IsValid##property(); }, [&](bool v) { object.IsValid##property(v); } \
-  }
-
-std::vector<std::string> EntryNames(const xmlbind::ClassDescription& d) {
-  std::vector<std::string> names;
-  for (const auto& e : d.Entries()) names.push_back(e.xmlName);
-  return names;
-}
-
-}  // namespace
+#define OPTIONAL_CASE(object, cls, property, number) TEST_OPTIONAL_CASE(object, cls, property, #property, number)
 
 // ---------------------------------------------------------------- new objects
 
@@ -279,7 +265,7 @@ TEST(Descriptions, EntriesInSchemaOrderWithTheirKindsAndPlaces) {
   using K = xmlbind::EntryKind;
   DC815A root;
   const auto& d = root.ClassInfo();
-  EXPECT_EQ(EntryNames(d), (std::vector<std::string>{"MesSenMES3", "MesRecMES6", "DatOfPreMES9", "TimOfPreMES10",
+  EXPECT_EQ(status::EntryNames(d), (std::vector<std::string>{"MesSenMES3", "MesRecMES6", "DatOfPreMES9", "TimOfPreMES10",
                                                      "PriMES15", "TesIndMES18", "MesIdeMES19", "MesTypMES20",
                                                      "CorIdeMES25", "HEAHEA", "REPREP", "GOOITEGDS", "CUSOFF",
                                                      "TRADETPER", "MESSPLR"}));
@@ -294,12 +280,12 @@ TEST(Descriptions, EntriesInSchemaOrderWithTheirKindsAndPlaces) {
   }
   DC815AA twin;
   EXPECT_NE(&twin.ClassInfo(), &d);
-  EXPECT_EQ(EntryNames(twin.ClassInfo()), EntryNames(d));
+  EXPECT_EQ(status::EntryNames(twin.ClassInfo()), status::EntryNames(d));
   EXPECT_EQ(twin.ClassInfo().ClassElementName(), "DC815A");
 
   HEAHEA heading;
   const auto& h = heading.ClassInfo();
-  EXPECT_EQ(EntryNames(h), (std::vector<std::string>{"RefNumHEA4", "DecCusStaGooHEA", "CerCusHEA", "ExiLicHEA",
+  EXPECT_EQ(status::EntryNames(h), (std::vector<std::string>{"RefNumHEA4", "DecCusStaGooHEA", "CerCusHEA", "ExiLicHEA",
                                                      "ExiModEZHEA", "ExiConHEA", "BTXLicExiNumHEA",
                                                      "BTXLicExiIssDatHEA", "CommentsHEA06", "ManRegnumHEA",
                                                      "ManRegDatHEA"}));
@@ -311,16 +297,16 @@ TEST(Descriptions, EntriesInSchemaOrderWithTheirKindsAndPlaces) {
 
   GOOITEGDS item;
   const auto& g = item.ClassInfo();
-  EXPECT_EQ(EntryNames(g), (std::vector<std::string>{"IteNumGDS7", "GooDesGDS23", "GroMasGDS46", "AKLGOOITE",
+  EXPECT_EQ(status::EntryNames(g), (std::vector<std::string>{"IteNumGDS7", "GooDesGDS23", "GroMasGDS46", "AKLGOOITE",
                                                      "YeaAKLGOOITE", "TarCodGI2", "UniCerNumEntForGOOITE",
                                                      "ConNumGOOITE", "ConSizGOOITE", "ComGIMES", "PRODOCDC2",
                                                      "PACGS2", "SEAIDGODITM"}));
   EXPECT_EQ(g.EntryAt(3).kind, K::SimpleElement);
   EXPECT_EQ(g.EntryAt(3).typeCode, xmlbind::EntryTypeCode_Decimal);
   EXPECT_FALSE(g.EntryAt(3).hasFacet);
-  EXPECT_EQ(EntryNames(PACGS2().ClassInfo()),
+  EXPECT_EQ(status::EntryNames(PACGS2().ClassInfo()),
             (std::vector<std::string>{"KinOfPacGS23", "NumOfPacGS24", "NumOfPieGS25", "MarNumOfPacGSL21"}));
-  EXPECT_EQ(EntryNames(REPREP().ClassInfo()),
+  EXPECT_EQ(status::EntryNames(REPREP().ClassInfo()),
             (std::vector<std::string>{"NamREP5", "StrNumREPR2", "PosCodREPR3", "CityREPR4", "CounCodREPR5",
                                       "IDTypeREPR8", "IDREPR7"}));
 }
