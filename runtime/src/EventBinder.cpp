@@ -65,7 +65,7 @@ class EventBinder final : public EventSink {
             if (attributes[i].ns != kXsiNamespace) throw Stop{};
           ++top.index;
           value_.clear();
-          PushSimple(top.object, &e);
+          PushSimple(top.object, top.description, &e);
           return;
         case EntryKind::ChildElement: {
           if (!here) throw Stop{};
@@ -127,7 +127,7 @@ class EventBinder final : public EventSink {
   void EndElement() override {
     Frame& top = frames_.back();
     if (top.kind == Frame::Simple) {
-      SetValue(*top.object, *top.entry, value_);
+      LetReadValue(*top.object, *top.description, *top.entry, value_);
       frames_.pop_back();
       return;
     }
@@ -169,7 +169,7 @@ class EventBinder final : public EventSink {
     enum Kind : uint8_t { Complex, Simple } kind = Complex;
     enum Completion : uint8_t { None, SetChild, AddItem } completion = None;
     ElementObject* object = nullptr;  // complex: the object read; simple: the owner of the value
-    const ClassDescription* description = nullptr;
+    const ClassDescription* description = nullptr;  // simple: the owner's
     const ClassDescription::Entry* entry = nullptr;  // simple: the value's entry
     int32_t index = 1;  // the next element entry
     int32_t first = 1;  // the first attribute entry
@@ -214,10 +214,11 @@ class EventBinder final : public EventSink {
     throw Stop{};
   }
 
-  void PushSimple(ElementObject* owner, const ClassDescription::Entry* entry) {
+  void PushSimple(ElementObject* owner, const ClassDescription* description, const ClassDescription::Entry* entry) {
     Frame& f = frames_.emplace_back();
     f.kind = Frame::Simple;
     f.object = owner;
+    f.description = description;
     f.entry = entry;
   }
 
@@ -239,10 +240,7 @@ class EventBinder final : public EventSink {
       }
       if (index > last) throw Stop{};
       const ClassDescription::Entry& e = entries[static_cast<size_t>(index - 1)];
-      if (e.kind == EntryKind::SimpleAttribute)
-        object->LetTextAt(e.member, a.value);
-      else
-        object->LetEnumAt(e.member, d.Factory()->Converter().FromString(*e.codeList, a.value));
+      LetReadValue(*object, d, e, a.value);
       if (index - first < 64) seen |= uint64_t{1} << (index - first);
     }
     for (int32_t index = first; index <= last && index - first < 64; ++index) {
@@ -253,25 +251,6 @@ class EventBinder final : public EventSink {
     f.object = object;
     f.description = &d;
     f.first = first;
-  }
-
-  static void SetValue(ElementObject& owner, const ClassDescription::Entry& e, std::string_view text) {
-    if (e.kind == EntryKind::EnumElement || e.kind == EntryKind::OptionalEnumElement) {
-      owner.LetEnumAt(e.member, owner.ClassInfo().Factory()->Converter().FromString(*e.codeList, text));
-      return;
-    }
-    switch (e.typeCode) {
-      case EntryTypeCode_Integer:
-      case EntryTypeCode_Decimal:
-      case EntryTypeCode_Date:
-      case EntryTypeCode_DateTime:
-      case EntryTypeCode_Time:
-        owner.LetLexicalAt(e.member, text);
-        break;
-      default:
-        owner.LetTextAt(e.member, text);
-        break;
-    }
   }
 
   const ClassFactoryBase& factory_;

@@ -17,6 +17,7 @@ struct _xmlError;
 
 namespace xmlbind {
 class ClassFactoryBase;
+class ElementObject;
 class SerializationContext;
 class XmlDocument;
 class XmlNode;
@@ -99,6 +100,13 @@ std::shared_ptr<XmlObjectBase> LoadText(const ClassFactoryBase& factory, std::st
                                         SerializationContext* context);
 std::shared_ptr<XmlObjectBase> LoadFile(const ClassFactoryBase& factory, const std::string& fileName,
                                         SerializationContext* context);
+
+// Gives entry e of obj (whose description is d) the value a document holds
+// for it, checked as a Let checks it: a code-list entry through the library's
+// converter, a number or date by its lexical form, a text as it stands. Both
+// readers, the node reader and the event binder, set values this way.
+void LetReadValue(ElementObject& obj, const ClassDescription& d, const ClassDescription::Entry& e,
+                  std::string_view text);
 
 // How the runtime's writer writes one element entry of a class: what the
 // entry's slot holds and where, looked up once per class and document

@@ -215,10 +215,7 @@ const XmlNode* GeneratedClassDriver::ReadObject(ElementObject& obj, const XmlNod
                         Where(*xmlParent));
       const ClassDescription::Entry& e = d.EntryAt(index);
       try {
-        if (e.kind == EntryKind::SimpleAttribute)
-          obj.LetTextAt(e.member, a->value());
-        else
-          obj.LetEnumAt(e.member, d.Factory()->Converter().FromString(*e.codeList, a->value()));
+        detail::LetReadValue(obj, d, e, a->value());
       } catch (const Error& err) {
         throw Error(err.Number(), err.Source(),
                     err.Description() + " (attribute " + e.xmlName + " of " + parentName + Where(*xmlParent) + ")");
@@ -256,22 +253,7 @@ const XmlNode* GeneratedClassDriver::ReadObject(ElementObject& obj, const XmlNod
         }
         const std::string_view text = SimpleContent(*node, scratch);
         try {
-          if (e.kind == EntryKind::EnumElement || e.kind == EntryKind::OptionalEnumElement) {
-            obj.LetEnumAt(e.member, d.Factory()->Converter().FromString(*e.codeList, text));
-          } else {
-            switch (e.typeCode) {
-              case EntryTypeCode_Integer:
-              case EntryTypeCode_Decimal:
-              case EntryTypeCode_Date:
-              case EntryTypeCode_DateTime:
-              case EntryTypeCode_Time:
-                obj.LetLexicalAt(e.member, text);
-                break;
-              default:
-                obj.LetTextAt(e.member, text);
-                break;
-            }
-          }
+          detail::LetReadValue(obj, d, e, text);
         } catch (const Error& err) {
           throw Error(err.Number(), err.Source(),
                       err.Description() + " (element " + e.xmlName + " of " + parentName + Where(*node) + ")");
@@ -316,6 +298,24 @@ const XmlNode* GeneratedClassDriver::ReadObject(ElementObject& obj, const XmlNod
 }
 
 namespace detail {
+
+void LetReadValue(ElementObject& obj, const ClassDescription& d, const ClassDescription::Entry& e,
+                  std::string_view text) {
+  switch (e.kind) {
+    case EntryKind::EnumElement:
+    case EntryKind::OptionalEnumElement:
+    case EntryKind::EnumAttribute:
+      obj.LetEnumAt(e.member, d.Factory()->Converter().FromString(*e.codeList, text));
+      return;
+    case EntryKind::SimpleAttribute:
+      obj.LetTextAt(e.member, text);
+      return;
+    default:
+      // A text entry goes on to LetTextAt from there.
+      obj.LetLexicalAt(e.member, text);
+      return;
+  }
+}
 
 void WritePlans::Clear() noexcept {
   plans_.clear();
