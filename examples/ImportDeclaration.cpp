@@ -82,16 +82,6 @@ constexpr int kModelCount = static_cast<int>(sizeof kModels / sizeof kModels[0])
 
 // ---------------------------------------------------------------- parties
 
-struct Party {
-  const char* tin;
-  const char* name;
-  const char* street;
-  const char* postcode;
-  const char* city;
-  const char* country;
-  const char* language;
-};
-
 constexpr Party kAuctionExporter = {"JP7020001077314", "Yokohama Auto Export K.K.", "2-14 Daikoku-futo, Tsurumi-ku",
                                     "230-0054", "Yokohama", "JP", "en"};
 constexpr Party kDealer = {"EL094019245", "Kifisias Auto Import Α.Ε.", "Leoforos Kifisias 132", "15125", "Marousi",
@@ -111,35 +101,6 @@ constexpr Party kItemBuyers[2] = {
     {"EL094019245", "Kifisias Auto Import Α.Ε.", "Leoforos Kifisias 132", "15125", "Marousi", "GR", "el"},
     {"EL801246733", "Thessaloniki Car Center I.K.E.", "Monastiriou 212", "54628", "Thessaloniki", "GR", "el"},
 };
-
-// The eight members of a trader block, whatever the class calls them; the
-// goods items' traders have no special mention.
-template <class T>
-struct TraderSetters {
-  void (T::*name)(std::string_view);
-  void (T::*street)(std::string_view);
-  void (T::*postcode)(std::string_view);
-  void (T::*city)(std::string_view);
-  void (T::*country)(std::string_view);
-  void (T::*language)(std::string_view);
-  void (T::*tin)(std::string_view);
-  void (T::*specialMention)(std::string_view);
-};
-
-template <class T>
-std::shared_ptr<T> Trader(const Party& party, const TraderSetters<T>& s, std::string_view specialMention = {}) {
-  auto trader = std::make_shared<T>();
-  T& t = *trader;
-  (t.*s.name)(party.name);
-  (t.*s.street)(party.street);
-  (t.*s.postcode)(party.postcode);
-  (t.*s.city)(party.city);
-  (t.*s.country)(party.country);
-  (t.*s.language)(party.language);
-  (t.*s.tin)(party.tin);
-  if (s.specialMention != nullptr) (t.*s.specialMention)(specialMention);
-  return trader;
-}
 
 // ---------------------------------------------------------------- goods
 

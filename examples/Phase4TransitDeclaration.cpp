@@ -26,16 +26,6 @@ std::shared_ptr<DecimalValue> Euros(int64_t cents) { return Cents(cents); }
 
 // ---------------------------------------------------------------- parties
 
-struct Party {
-  const char* tin;
-  const char* name;
-  const char* street;
-  const char* postcode;
-  const char* city;
-  const char* country;
-  const char* language;
-};
-
 constexpr Party kPrincipal = {"SI45879612", "Transluka Logistika d.o.o.", "Ankaranska cesta 7", "6000", "Koper", "SI",
                               "sl"};
 constexpr Party kCarrier = {"SI67321458", "Primorski Prevozi d.o.o.", "Industrijska cesta 12", "6310", "Izola", "SI",
@@ -55,34 +45,6 @@ constexpr Party kItemImporters[2] = {
     {"DE812345678", "Farbwerk Süd GmbH", "Landsberger Straße 302", "80687", "München", "DE", "de"},
     {"DE298765432", "Alpen Drogerie Vertrieb AG", "Rosenheimer Straße 145", "81671", "München", "DE", "de"},
 };
-
-// The eight members of a trader block, whatever the class calls them.
-template <class T>
-struct TraderSetters {
-  void (T::*name)(std::string_view);
-  void (T::*street)(std::string_view);
-  void (T::*postcode)(std::string_view);
-  void (T::*city)(std::string_view);
-  void (T::*country)(std::string_view);
-  void (T::*language)(std::string_view);
-  void (T::*tin)(std::string_view);
-  void (T::*tinType)(std::string_view);
-};
-
-template <class T>
-std::shared_ptr<T> Trader(const Party& party, const TraderSetters<T>& s) {
-  auto trader = std::make_shared<T>();
-  T& t = *trader;
-  (t.*s.name)(party.name);
-  (t.*s.street)(party.street);
-  (t.*s.postcode)(party.postcode);
-  (t.*s.city)(party.city);
-  (t.*s.country)(party.country);
-  (t.*s.language)(party.language);
-  (t.*s.tin)(party.tin);
-  (t.*s.tinType)("1");
-  return trader;
-}
 
 // ---------------------------------------------------------------- goods
 
@@ -183,11 +145,11 @@ void FillGoodsItem(GOOITEGDS& item, int n, const ItemFigures& f) {
   item.TRACONCO2(Trader<TRACONCO2>(
       kItemShippers[n % 2], {&TRACONCO2::NamCO27, &TRACONCO2::StrAndNumCO222, &TRACONCO2::PosCodCO223,
                              &TRACONCO2::CitCO224, &TRACONCO2::CouCO225, &TRACONCO2::NADLNGGTCO,
-                             &TRACONCO2::TINCO259, &TRACONCO2::TINTypCO260}));
+                             &TRACONCO2::TINCO259, &TRACONCO2::TINTypCO260}, "1"));
   item.TRACONCE2(Trader<TRACONCE2>(
       kItemImporters[n % 2], {&TRACONCE2::NamCE27, &TRACONCE2::StrAndNumCE222, &TRACONCE2::PosCodCE223,
                               &TRACONCE2::CitCE224, &TRACONCE2::CouCE225, &TRACONCE2::NADLNGGICE,
-                              &TRACONCE2::TINCE259, &TRACONCE2::TINTypCE260}));
+                              &TRACONCE2::TINCE259, &TRACONCE2::TINTypCE260}, "1"));
   for (int k = 0; k < 2; ++k) {
     auto container = item.CONNR2()->AddNew();
     container->ConNumNR21(k == 0 ? "MSCU4827391" : "TGHU6610482");
@@ -210,13 +172,13 @@ void FillGoodsItem(GOOITEGDS& item, int n, const ItemFigures& f) {
       {&TRACORSECGOO021::NamTRACORSECGOO025, &TRACORSECGOO021::StrNumTRACORSECGOO027,
        &TRACORSECGOO021::PosCodTRACORSECGOO026, &TRACORSECGOO021::CitTRACORSECGOO022,
        &TRACORSECGOO021::CouCodTRACORSECGOO023, &TRACORSECGOO021::TRACORSECGOO021LNG,
-       &TRACORSECGOO021::TINTRACORSECGOO028, &TRACORSECGOO021::TINTypTRACORSECGOO029}));
+       &TRACORSECGOO021::TINTRACORSECGOO028, &TRACORSECGOO021::TINTypTRACORSECGOO029}, "1"));
   item.TRACONSECGOO013(Trader<TRACONSECGOO013>(
       kItemImporters[n % 2],
       {&TRACONSECGOO013::NamTRACONSECGOO017, &TRACONSECGOO013::StrNumTRACONSECGOO019,
        &TRACONSECGOO013::PosCodTRACONSECGOO018, &TRACONSECGOO013::CityTRACONSECGOO014,
        &TRACONSECGOO013::CouCodTRACONSECGOO015, &TRACONSECGOO013::TRACONSECGOO013LNG,
-       &TRACONSECGOO013::TINTRACONSECGOO020, &TRACONSECGOO013::TINTypTRACONSECGOO021}));
+       &TRACONSECGOO013::TINTRACONSECGOO020, &TRACONSECGOO013::TINTypTRACONSECGOO021}, "1"));
 }
 
 // ---------------------------------------------------------------- declaration
@@ -305,10 +267,10 @@ void FillDeclaration(Root& d, int goodsItems) {
   principal.TinTypPC1009("1");
   d.TRACONCO1(Trader<TRACONCO1>(kShipper, {&TRACONCO1::NamCO17, &TRACONCO1::StrAndNumCO122,
                                            &TRACONCO1::PosCodCO123, &TRACONCO1::CitCO124, &TRACONCO1::CouCO125,
-                                           &TRACONCO1::NADLNGCO, &TRACONCO1::TINCO159, &TRACONCO1::TinTypCO1009}));
+                                           &TRACONCO1::NADLNGCO, &TRACONCO1::TINCO159, &TRACONCO1::TinTypCO1009}, "1"));
   d.TRACONCE1(Trader<TRACONCE1>(kImporter, {&TRACONCE1::NamCE17, &TRACONCE1::StrAndNumCE122,
                                             &TRACONCE1::PosCodCE123, &TRACONCE1::CitCE124, &TRACONCE1::CouCE125,
-                                            &TRACONCE1::NADLNGCE, &TRACONCE1::TINCE159, &TRACONCE1::TinTypCE1009}));
+                                            &TRACONCE1::NADLNGCE, &TRACONCE1::TINCE159, &TRACONCE1::TinTypCE1009}, "1"));
   auto authorised = std::make_shared<TRAAUTCONTRA>();
   authorised->TINTRA59("DE811234567000001");
   authorised->TinTypTRA1009("2");
@@ -366,17 +328,17 @@ void FillDeclaration(Root& d, int goodsItems) {
   d.CARTRA100(Trader<CARTRA100>(kCarrier, {&CARTRA100::NamCARTRA121, &CARTRA100::StrAndNumCARTRA254,
                                            &CARTRA100::PosCodCARTRA121, &CARTRA100::CitCARTRA789,
                                            &CARTRA100::CouCodCARTRA587, &CARTRA100::NADCARTRA121,
-                                           &CARTRA100::TINCARTRA254, &CARTRA100::TinTypCARTRA1009}));
+                                           &CARTRA100::TINCARTRA254, &CARTRA100::TinTypCARTRA1009}, "1"));
   d.TRACORSEC037(Trader<TRACORSEC037>(
       kShipper, {&TRACORSEC037::NamTRACORSEC041, &TRACORSEC037::StrNumTRACORSEC043,
                  &TRACORSEC037::PosCodTRACORSEC042, &TRACORSEC037::CitTRACORSEC038,
                  &TRACORSEC037::CouCodTRACORSEC039, &TRACORSEC037::TRACORSEC037LNG,
-                 &TRACORSEC037::TINTRACORSEC044, &TRACORSEC037::TINTypTRACORSEC045}));
+                 &TRACORSEC037::TINTRACORSEC044, &TRACORSEC037::TINTypTRACORSEC045}, "1"));
   d.TRACONSEC029(Trader<TRACONSEC029>(
       kImporter, {&TRACONSEC029::NameTRACONSEC033, &TRACONSEC029::StrNumTRACONSEC035,
                   &TRACONSEC029::PosCodTRACONSEC034, &TRACONSEC029::CitTRACONSEC030,
                   &TRACONSEC029::CouCodTRACONSEC031, &TRACONSEC029::TRACONSEC029LNG,
-                  &TRACONSEC029::TINTRACONSEC036, &TRACONSEC029::TINTypTRACONSEC037}));
+                  &TRACONSEC029::TINTRACONSEC036, &TRACONSEC029::TINTypTRACONSEC037}, "1"));
 }
 
 }  // namespace
