@@ -17,6 +17,7 @@
 using namespace Belmirox;
 using test::CatchError;
 using test::ExpectError;
+using test::Made;
 using xmlbind::DecimalValue;
 using xmlbind::IntegerValue;
 namespace errc = xmlbind::errc;
@@ -999,20 +1000,6 @@ void FillRequired(HouseConsignmentType10& house) {
   auto packaging = item->Packaging()->AddNew();
   packaging->SequenceNumber(Int(1));
   packaging->TypeOfPackages("PK");
-}
-
-template <class T>
-std::shared_ptr<T> Made(void (*fill)(T&)) {
-  auto obj = std::make_shared<T>();
-  fill(*obj);
-  return obj;
-}
-
-template <class T>
-std::shared_ptr<T> Made(void (*fill)(T&, int), int n) {
-  auto obj = std::make_shared<T>();
-  fill(*obj, n);
-  return obj;
 }
 
 template <class Col>

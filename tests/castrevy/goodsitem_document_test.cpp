@@ -20,6 +20,7 @@
 
 using namespace Castrevy;
 using test::ExpectError;
+using test::Made;
 namespace errc = xmlbind::errc;
 namespace fs = std::filesystem;
 
@@ -162,20 +163,6 @@ void Fill(WARIDGI700& w) {
   w.WartypWARIDGI10("R");
   w.AutCouWARIDGI20("GR");
   w.WarIdeWARIDEGI19("GRWAREHOUSE0000042");
-}
-
-template <class T>
-std::shared_ptr<T> Made(void (*fill)(T&)) {
-  auto obj = std::make_shared<T>();
-  fill(*obj);
-  return obj;
-}
-
-template <class T>
-std::shared_ptr<T> Made(void (*fill)(T&, int), int n) {
-  auto obj = std::make_shared<T>();
-  fill(*obj, n);
-  return obj;
 }
 
 template <class Col>

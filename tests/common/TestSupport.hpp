@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <system_error>
@@ -54,6 +55,21 @@ inline std::string ReadFile(const std::filesystem::path& path) {
   std::stringstream content;
   content << in.rdbuf();
   return content.str();
+}
+
+// A new T filled by fill (with n, for the fills that number their objects).
+template <class T>
+std::shared_ptr<T> Made(void (*fill)(T&)) {
+  auto obj = std::make_shared<T>();
+  fill(*obj);
+  return obj;
+}
+
+template <class T>
+std::shared_ptr<T> Made(void (*fill)(T&, int), int n) {
+  auto obj = std::make_shared<T>();
+  fill(*obj, n);
+  return obj;
 }
 
 // A directory of one test's own, removed with its files when the test ends.
