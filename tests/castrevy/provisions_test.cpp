@@ -14,6 +14,7 @@
 
 using namespace Castrevy;
 using test::CatchError;
+using test::Compact;
 using test::ExpectError;
 using xmlbind::DecimalValue;
 namespace errc = xmlbind::errc;
@@ -32,7 +33,6 @@ std::vector<test::FacetCase> UpTo(size_t n) {
           {"a\nb", pattern}};
 }
 
-std::string Compact(xmlbind::ElementObject& obj) { return obj.ToXml(false, xmlbind::OutputFormatting_Compact); }
 
 void Fill(MEAOFPRO200& m, int n) {
   m.DIPRecIDMEAOFPRO1("DIP-" + std::to_string(n));

@@ -17,6 +17,7 @@
 
 using namespace Castrevy;
 using test::CatchError;
+using test::Compact;
 using test::ExpectError;
 using xmlbind::DecimalValue;
 namespace errc = xmlbind::errc;
@@ -29,7 +30,6 @@ constexpr int32_t ok = 0, pattern = errc::PatternMismatch, length = errc::Length
 
 using test::Field;
 
-std::string Compact(xmlbind::ElementObject& obj) { return obj.ToXml(false, xmlbind::OutputFormatting_Compact); }
 
 // Writes obj, compares the text with the one expected, loads it through the
 // class factory into a new object of the same class and expects that object

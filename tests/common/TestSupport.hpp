@@ -13,6 +13,7 @@
 #include <system_error>
 
 #include "xmlbind/Error.hpp"
+#include "xmlbind/ObjectModel.hpp"
 
 namespace test {
 
@@ -56,6 +57,10 @@ inline std::string ReadFile(const std::filesystem::path& path) {
   content << in.rdbuf();
   return content.str();
 }
+
+// A compact document of one object (no declaration), for looking at single
+// elements.
+inline std::string Compact(xmlbind::ElementObject& obj) { return obj.ToXml(false, xmlbind::OutputFormatting_Compact); }
 
 // A new T filled by fill (with n, for the fills that number their objects).
 template <class T>

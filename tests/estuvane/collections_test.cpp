@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "Estuvane/Estuvane.hpp"
+#include "Namespaces.hpp"
 #include "TestSupport.hpp"
 
 using namespace Estuvane;
@@ -17,8 +18,6 @@ using test::ExpectError;
 namespace errc = xmlbind::errc;
 
 namespace {
-
-const std::string kIe = "http://excise.example/emcs/v1.03/ef15/ie";
 
 // Counts the change events of a collection.
 struct Events {

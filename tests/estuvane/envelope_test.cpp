@@ -11,6 +11,7 @@
 
 #include "Estuvane/Estuvane.hpp"
 #include "FacetTable.hpp"
+#include "Namespaces.hpp"
 #include "TestSupport.hpp"
 #include "xmlbind/Component.hpp"
 
@@ -20,10 +21,6 @@ using xmlbind::DateTimeValue;
 namespace errc = xmlbind::errc;
 
 namespace {
-
-const std::string kIe = "http://excise.example/emcs/v1.03/ef15/ie";
-const std::string kTms = "http://excise.example/emcs/v1.03/tms";
-const std::string kDoc = "http://excise.example/emcs/v1.03/doc";
 
 // Every element entry of a class names this namespace; attributes none.
 void ExpectEntryNamespaces(const xmlbind::ClassDescription& d, const std::string& ns) {

@@ -18,6 +18,7 @@
 #include "Estuvane/Estuvane.hpp"
 #include "ComponentChecks.hpp"
 #include "FrameChecks.hpp"
+#include "Namespaces.hpp"
 #include "TestSupport.hpp"
 #include "xmlbind/Component.hpp"
 
@@ -27,9 +28,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const std::string kIe = "http://excise.example/emcs/v1.03/ef15/ie";
-const std::string kTms = "http://excise.example/emcs/v1.03/tms";
-const std::string kDoc = "http://excise.example/emcs/v1.03/doc";
 const xmlbind::TypeLibrary& TypeLib() { return test::TypeLibraryOf(ESTUVANE_LIBRARY); }
 
 // The element classes by id: class name, key (default element name) and the

@@ -15,6 +15,7 @@
 #include "Estuvane/Estuvane.hpp"
 #include "ExciseDeclaration.hpp"
 #include "DocumentChecks.hpp"
+#include "Namespaces.hpp"
 #include "TestSupport.hpp"
 
 using namespace Estuvane;
@@ -25,8 +26,6 @@ namespace fs = std::filesystem;
 namespace {
 
 const fs::path kExampleFile = fs::path(EXAMPLES_DIR) / "EF15A.xml";
-const std::string kIe = "http://excise.example/emcs/v1.03/ef15/ie";
-const std::string kTms = "http://excise.example/emcs/v1.03/tms";
 
 std::shared_ptr<EF15A> LoadText(const std::string& text) {
   return std::dynamic_pointer_cast<EF15A>(GetClassFactory()->FromXml(text));

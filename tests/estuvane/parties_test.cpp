@@ -10,25 +10,15 @@
 
 #include "Estuvane/Estuvane.hpp"
 #include "FacetTable.hpp"
+#include "Namespaces.hpp"
 #include "TestSupport.hpp"
 
 using namespace Estuvane;
+using test::Compact;
 using test::ExpectError;
 using xmlbind::DateTimeValue;
 using xmlbind::DecimalValue;
 namespace errc = xmlbind::errc;
-
-namespace {
-
-const std::string kIe = "http://excise.example/emcs/v1.03/ef15/ie";
-
-// A compact document of one object, for looking at single elements.
-template <class T>
-std::string Compact(T& obj) {
-  return obj.ToXml(false, xmlbind::OutputFormatting_Compact);
-}
-
-}  // namespace
 
 // ------------------------------------------------------------------ facets
 

@@ -12,22 +12,17 @@
 #include "Estuvane/Estuvane.hpp"
 #include "FacetTable.hpp"
 #include "OptionalChecks.hpp"
+#include "Namespaces.hpp"
 #include "TestSupport.hpp"
 
 using namespace Estuvane;
+using test::Compact;
 using test::ExpectError;
 using xmlbind::DateTimeValue;
 using xmlbind::DecimalValue;
 namespace errc = xmlbind::errc;
 
 namespace {
-
-const std::string kIe = "http://excise.example/emcs/v1.03/ef15/ie";
-
-template <class T>
-std::string Compact(T& obj) {
-  return obj.ToXml(false, xmlbind::OutputFormatting_Compact);
-}
 
 #define OPTIONAL_CASE(number, object, cls, property) TEST_OPTIONAL_CASE(object, cls, property, #property, number)
 

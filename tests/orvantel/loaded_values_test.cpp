@@ -13,6 +13,7 @@
 #include "TestSupport.hpp"
 
 using namespace Orvantel;
+using test::Compact;
 
 namespace {
 
@@ -31,8 +32,6 @@ const std::string kDocument = Document(" 7 ", "N380", "2027-06-30");
 std::shared_ptr<SupportingDocumentType08> Load(const std::string& xml) {
   return std::dynamic_pointer_cast<SupportingDocumentType08>(GetClassFactory()->FromXml(xml));
 }
-
-std::string Compact(SupportingDocumentType08& doc) { return doc.ToXml(false, xmlbind::OutputFormatting_Compact); }
 
 }  // namespace
 
