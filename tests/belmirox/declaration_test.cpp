@@ -407,14 +407,7 @@ TEST(TransitExampleDocument, LoadsFieldByFieldAndWritesBackByteIdentical) {
   // The example is what the builder makes, written with the defaults.
   EXPECT_EQ(example::BuildTransitDeclaration(2, 2)->ToXml(), bytes);
 
-  std::vector<std::pair<std::string, std::shared_ptr<CC015C>>> loaded = {
-      {"factory file", LoadFile(kExampleFile)}, {"factory text", LoadText(bytes)}};
-  auto viaObjectFile = std::make_shared<CC015C>();
-  viaObjectFile->FromXmlFile(kExampleFile.string());
-  loaded.emplace_back("object file", viaObjectFile);
-  auto viaObjectText = std::make_shared<CC015C>();
-  viaObjectText->FromXml(bytes);
-  loaded.emplace_back("object text", viaObjectText);
+  const auto loaded = test::LoadedEveryWay<CC015C>(GetClassFactory(), kExampleFile, bytes);
 
   for (const auto& [how, d] : loaded) {
     SCOPED_TRACE(how);

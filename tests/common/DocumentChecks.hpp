@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "xmlbind/xmlbind.hpp"
@@ -36,6 +37,28 @@ void ExpectFileReadsBack(xmlbind::ElementObject& written, const std::filesystem:
 // text.
 void ExpectStreamsReadBack(xmlbind::ElementObject& written, const std::filesystem::path& dir,
                            const std::string& stem, const FileLoader& load, const std::string& text);
+
+// A document read the four ways a host reads one: by the library's factory
+// from its file and from its text, and into a new Root from its file and from
+// its text; each with the name of its way (null where the factory made
+// another class).
+template <class Root>
+std::vector<std::pair<std::string, std::shared_ptr<Root>>> LoadedEveryWay(
+    const std::shared_ptr<xmlbind::ClassFactoryBase>& factory, const std::filesystem::path& file,
+    const std::string& text) {
+  auto intoNew = [&](bool fromFile) {
+    auto root = std::make_shared<Root>();
+    if (fromFile)
+      root->FromXmlFile(file.string());
+    else
+      root->FromXml(text);
+    return root;
+  };
+  return {{"factory file", std::dynamic_pointer_cast<Root>(factory->FromXmlFile(file.string()))},
+          {"factory text", std::dynamic_pointer_cast<Root>(factory->FromXml(text))},
+          {"object file", intoNew(true)},
+          {"object text", intoNew(false)}};
+}
 
 // The declaration written reads back to the same text: from its text and
 // from its compact form without a header (which starts with compactStart)

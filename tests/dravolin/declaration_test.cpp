@@ -46,13 +46,7 @@ TEST(ExampleDocument, LoadsFieldByFieldAndWritesBackByteIdentical) {
   ASSERT_FALSE(bytes.empty()) << kExampleFile;
   EXPECT_EQ(example::BuildPhase4TransitDeclaration(2)->ToXml(), bytes);
 
-  std::vector<std::pair<std::string, std::shared_ptr<CC015B>>> loaded = {
-      {"factory file", std::dynamic_pointer_cast<CC015B>(GetClassFactory()->FromXmlFile(kExampleFile.string()))},
-      {"factory text", std::dynamic_pointer_cast<CC015B>(GetClassFactory()->FromXml(bytes))},
-      {"object text", ReadInto<CC015B>(bytes)}};
-  auto viaFile = std::make_shared<CC015B>();
-  viaFile->FromXmlFile(kExampleFile.string());
-  loaded.emplace_back("object file", viaFile);
+  const auto loaded = test::LoadedEveryWay<CC015B>(GetClassFactory(), kExampleFile, bytes);
 
   for (const auto& [how, d] : loaded) {
     SCOPED_TRACE(how);

@@ -62,14 +62,7 @@ TEST(ExampleDocument, LoadsFieldByFieldAndWritesBackByteIdentical) {
   ASSERT_FALSE(bytes.empty()) << kExampleFile;
   EXPECT_EQ(example::BuildExciseDeclaration(2)->ToXml(), bytes);
 
-  std::vector<std::pair<std::string, std::shared_ptr<EF15A>>> loaded = {
-      {"factory file", LoadFile(kExampleFile)}, {"factory text", LoadText(bytes)}};
-  auto viaObjectFile = std::make_shared<EF15A>();
-  viaObjectFile->FromXmlFile(kExampleFile.string());
-  loaded.emplace_back("object file", viaObjectFile);
-  auto viaObjectText = std::make_shared<EF15A>();
-  viaObjectText->FromXml(bytes);
-  loaded.emplace_back("object text", viaObjectText);
+  const auto loaded = test::LoadedEveryWay<EF15A>(GetClassFactory(), kExampleFile, bytes);
 
   for (const auto& [how, d] : loaded) {
     SCOPED_TRACE(how);

@@ -54,13 +54,7 @@ TEST(EcommerceExampleDocument, LoadsFieldByFieldAndWritesBackByteIdentical) {
   // The example is what the builder makes with three parcels, written with the defaults.
   EXPECT_EQ(example::BuildEcommerceImportDeclaration(3)->ToXml(), bytes);
 
-  std::vector<std::pair<std::string, std::shared_ptr<IE15A>>> loaded = {
-      {"factory file", std::dynamic_pointer_cast<IE15A>(GetClassFactory()->FromXmlFile(kExampleFile.string()))},
-      {"factory text", std::dynamic_pointer_cast<IE15A>(GetClassFactory()->FromXml(bytes))},
-      {"object text", Read<IE15A>(bytes)}};
-  auto viaObjectFile = std::make_shared<IE15A>();
-  viaObjectFile->FromXmlFile(kExampleFile.string());
-  loaded.emplace_back("object file", viaObjectFile);
+  const auto loaded = test::LoadedEveryWay<IE15A>(GetClassFactory(), kExampleFile, bytes);
 
   for (const auto& [how, d] : loaded) {
     SCOPED_TRACE(how);

@@ -315,12 +315,7 @@ TEST(ExampleDocument, LoadsFieldByFieldAndWritesBackByteIdentical) {
   // The example is what the builder makes, written with the defaults.
   EXPECT_EQ(example::BuildImportWithoutStatisticsDeclaration(kExampleItems)->ToXml(), bytes);
 
-  std::vector<std::pair<std::string, std::shared_ptr<IA15A>>> loaded = {
-      {"factory file", std::dynamic_pointer_cast<IA15A>(GetClassFactory()->FromXmlFile(kExampleFile.string()))},
-      {"factory text", LoadText(bytes)}};
-  auto viaObject = std::make_shared<IA15A>();
-  viaObject->FromXmlFile(kExampleFile.string());
-  loaded.emplace_back("object file", viaObject);
+  const auto loaded = test::LoadedEveryWay<IA15A>(GetClassFactory(), kExampleFile, bytes);
 
   for (const auto& [how, d] : loaded) {
     SCOPED_TRACE(how);

@@ -57,15 +57,7 @@ TEST(ExampleDocument, LoadsFieldByFieldAndWritesBackByteIdentical) {
   ASSERT_FALSE(bytes.empty()) << kExampleFile;
   EXPECT_EQ(example::BuildStatusProofDC715A(3)->ToXml(), bytes);
 
-  std::vector<std::pair<std::string, std::shared_ptr<DC715A>>> loaded = {
-      {"factory file", std::dynamic_pointer_cast<DC715A>(GetClassFactory()->FromXmlFile(kExampleFile.string()))},
-      {"factory text", LoadText(bytes)}};
-  auto viaObjectFile = std::make_shared<DC715A>();
-  viaObjectFile->FromXmlFile(kExampleFile.string());
-  loaded.emplace_back("object file", viaObjectFile);
-  auto viaObjectText = std::make_shared<DC715A>();
-  viaObjectText->FromXml(bytes);
-  loaded.emplace_back("object text", viaObjectText);
+  const auto loaded = test::LoadedEveryWay<DC715A>(GetClassFactory(), kExampleFile, bytes);
 
   for (const auto& [how, m] : loaded) {
     SCOPED_TRACE(how);

@@ -172,14 +172,7 @@ TEST(ExampleDocument, LoadsFieldByFieldAndWritesBackByteIdentical) {
   const std::string bytes = test::ReadFile(kExampleFile);
   ASSERT_FALSE(bytes.empty()) << kExampleFile;
 
-  std::vector<std::pair<std::string, std::shared_ptr<CC515C>>> loaded = {
-      {"factory file", LoadFile(kExampleFile)}, {"factory text", LoadText(bytes)}};
-  auto viaObjectFile = std::make_shared<CC515C>();
-  viaObjectFile->FromXmlFile(kExampleFile.string());
-  loaded.emplace_back("object file", viaObjectFile);
-  auto viaObjectText = std::make_shared<CC515C>();
-  viaObjectText->FromXml(bytes);
-  loaded.emplace_back("object text", viaObjectText);
+  const auto loaded = test::LoadedEveryWay<CC515C>(GetClassFactory(), kExampleFile, bytes);
 
   for (const auto& [how, d] : loaded) {
     SCOPED_TRACE(how);
