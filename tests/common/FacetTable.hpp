@@ -103,6 +103,14 @@ FieldCases Field(const std::string& source, void (T::*let)(std::string_view), co
   return {source, TextField<T>(std::move(valid), let, get), std::move(cases)};
 }
 
+// The same for property of class T, whose source is "<class>.<property>".
+template <class T>
+FieldCases Field(const char* property, std::string valid, void (T::*let)(std::string_view),
+                 const std::string& (T::*get)() const, std::vector<FacetCase> cases) {
+  return {std::string(T::kMeta.className) + "." + property, TextField<T>(std::move(valid), let, get),
+          std::move(cases)};
+}
+
 // s written n times.
 std::string Repeat(const std::string& s, size_t n);
 

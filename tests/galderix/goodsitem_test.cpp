@@ -18,19 +18,13 @@ using galderix_test::ExpectAbsentItems;
 using galderix_test::ExpectFlagsMakeEmptyTextsPresent;
 using test::CatchError;
 using test::ExpectError;
+using test::Field;
 using xmlbind::DecimalValue;
 namespace errc = xmlbind::errc;
 
 namespace {
 
 const int32_t ok = 0, pattern = errc::PatternMismatch, length = errc::LengthFacet;
-
-template <class T>
-test::FieldCases Field(const char* property, std::string valid, void (T::*let)(std::string_view),
-                       const std::string& (T::*get)() const, std::vector<test::FacetCase> cases) {
-  return {std::string(T::kMeta.className) + "." + property, test::TextField<T>(std::move(valid), let, get),
-          std::move(cases)};
-}
 
 const std::vector<std::string> kItemOptionalTexts = {"GooDesGDS23", "GooDesGDS23LNG", "PreProGDI1",
                                                      "ComNatProGIM1", "CouOfOriGDI1", "Pre4046", "NonCodProdDocGI"};

@@ -17,19 +17,13 @@ using galderix_test::ExpectAbsentItems;
 using galderix_test::ExpectFlagsMakeEmptyTextsPresent;
 using test::CatchError;
 using test::ExpectError;
+using test::Field;
 using xmlbind::DecimalValue;
 namespace errc = xmlbind::errc;
 
 namespace {
 
 const int32_t ok = 0, pattern = errc::PatternMismatch, length = errc::LengthFacet;
-
-template <class T>
-test::FieldCases Field(const char* property, std::string valid, void (T::*let)(std::string_view),
-                       const std::string& (T::*get)() const, std::vector<test::FacetCase> cases) {
-  return {std::string(T::kMeta.className) + "." + property, test::TextField<T>(std::move(valid), let, get),
-          std::move(cases)};
-}
 
 // Dates of eight digits: any year from 1000, any month, the days of the month
 // as if February always had 29. The pattern lists its months as "[0][1|3|5|7|8]"
