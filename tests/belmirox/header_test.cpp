@@ -13,6 +13,7 @@
 #include <sstream>
 
 #include "Belmirox/Belmirox.hpp"
+#include "OptionalChecks.hpp"
 #include "TestSupport.hpp"
 
 using namespace Belmirox;
@@ -109,15 +110,7 @@ std::shared_ptr<AuthorisationType03> FilledAuthorisation() {
 
 TEST(AnnotationClasses, CodeListTypeHasADefaultThatCannotBeRemoved) {
   CodeList list;
-  EXPECT_EQ(list.ElementName(), "codeList");
-  EXPECT_EQ(list.Name_(), "");
-  EXPECT_EQ(list.Type_(), "technical");
-  EXPECT_TRUE(list.IsValidType());
-  ExpectError([&] { list.IsValidType(false); }, 8, "CodeList.Type_",
-              "The Property Type_ has a a default value, and is an attribute, because of this it can not be removed "
-              "from the schema.");
-  EXPECT_TRUE(list.IsValidType());
-  EXPECT_EQ(list.Type_(), "technical");
+  test::ExpectNewCodeListWithDefaultedType(list);
   list.IsValidType(true);
   EXPECT_EQ(list.Type_(), "technical");
 

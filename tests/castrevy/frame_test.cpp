@@ -19,6 +19,7 @@
 #include "CodeListChecks.hpp"
 #include "ComponentChecks.hpp"
 #include "FrameChecks.hpp"
+#include "OptionalChecks.hpp"
 #include "TestSupport.hpp"
 #include "xmlbind/Component.hpp"
 
@@ -265,15 +266,7 @@ TEST(FromXml, ParseFailuresCarryTheParsersReason) {
 
 TEST(Annotations, CodeListTypeHasADefaultThatCannotBeRemoved) {
   CodeList list;
-  EXPECT_EQ(list.ElementName(), "codeList");
-  EXPECT_EQ(list.Name_(), "");
-  EXPECT_EQ(list.Type_(), "technical");
-  EXPECT_TRUE(list.IsValidType());
-  ExpectError([&] { list.IsValidType(false); }, 8, "CodeList.Type_",
-              "The Property Type_ has a a default value, and is an attribute, because of this it can not be removed "
-              "from the schema.");
-  EXPECT_TRUE(list.IsValidType());
-  EXPECT_EQ(list.Type_(), "technical");
+  test::ExpectNewCodeListWithDefaultedType(list);
 
   list.Type_("business");
   list.IsValidType(true);  // never resets the attribute

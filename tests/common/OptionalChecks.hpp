@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "TestSupport.hpp"
 #include "xmlbind/xmlbind.hpp"
 
 namespace test {
@@ -52,5 +53,21 @@ void ExpectAbsentItems(xmlbind::ElementObject& obj, const std::vector<std::strin
 // Setting the flag to the value it has keeps the value; clearing it makes the
 // item absent again.
 void ExpectFlagsMakeEmptyTextsPresent(xmlbind::ElementObject& obj, const std::vector<std::string>& names);
+
+// A new annotation CodeList: no name, its type attribute "technical" by
+// default, and the flag of that attribute cannot be cleared (error 8, the
+// value stays).
+template <class CodeList>
+void ExpectNewCodeListWithDefaultedType(CodeList& list) {
+  EXPECT_EQ(list.ElementName(), "codeList");
+  EXPECT_EQ(list.Name_(), "");
+  EXPECT_EQ(list.Type_(), "technical");
+  EXPECT_TRUE(list.IsValidType());
+  ExpectError([&] { list.IsValidType(false); }, 8, "CodeList.Type_",
+              "The Property Type_ has a a default value, and is an attribute, because of this it can not be removed "
+              "from the schema.");
+  EXPECT_TRUE(list.IsValidType());
+  EXPECT_EQ(list.Type_(), "technical");
+}
 
 }  // namespace test

@@ -498,16 +498,10 @@ TEST(Header, WritesItsItemsInEntryOrderAndReadsThemBack) {
 
 TEST(Annotations, CodeListTypeHasADefaultThatCannotBeRemoved) {
   CodeList list;
-  EXPECT_EQ(list.ElementName(), "codeList");
-  EXPECT_EQ(list.Name_(), "");
-  EXPECT_EQ(list.Type_(), "technical");
-  EXPECT_TRUE(list.IsValidType());
+  test::ExpectNewCodeListWithDefaultedType(list);
   const std::string refusal =
       "The Property Type_ has a a default value, and is an attribute, because of this it can not be removed from the "
       "schema.";
-  ExpectError([&] { list.IsValidType(false); }, 8, "CodeList.Type_", refusal);
-  EXPECT_TRUE(list.IsValidType());
-  EXPECT_EQ(list.Type_(), "technical");
 
   list.Type_("business");
   list.IsValidType(true);  // keeps the text that was set

@@ -15,6 +15,7 @@
 #include "StatusSupport.hpp"
 #include "ComponentChecks.hpp"
 #include "FrameChecks.hpp"
+#include "OptionalChecks.hpp"
 #include "TestSupport.hpp"
 #include "xmlbind/Component.hpp"
 
@@ -134,15 +135,7 @@ TEST(ClassIdentifiers, RunInTheOrderOfTheElementNames) {
 
 TEST(Annotations, AttributesOnlyWithTheDefaultedCodeListType) {
   CodeList list;
-  EXPECT_EQ(list.ElementName(), "codeList");
-  EXPECT_EQ(list.Name_(), "");
-  EXPECT_EQ(list.Type_(), "technical");
-  EXPECT_TRUE(list.IsValidType());
-  ExpectError([&] { list.IsValidType(false); }, 8, "CodeList.Type_",
-              "The Property Type_ has a a default value, and is an attribute, because of this it can not be "
-              "removed from the schema.");
-  EXPECT_TRUE(list.IsValidType());
-  EXPECT_EQ(list.Type_(), "technical");
+  test::ExpectNewCodeListWithDefaultedType(list);
   list.IsValidType(true);  // nothing happens
   EXPECT_EQ(list.Type_(), "technical");
   list.Type_("business");

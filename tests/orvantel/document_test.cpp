@@ -9,6 +9,7 @@
 
 #include "Orvantel/Orvantel.hpp"
 #include "DocumentChecks.hpp"
+#include "OptionalChecks.hpp"
 #include "TestSupport.hpp"
 
 using namespace Orvantel;
@@ -163,14 +164,7 @@ TEST(Documents, ParseFailuresCarryTheParsersReason) {
 
 TEST(AnnotationClasses, DefaultedTypeCannotBeRemoved) {
   CodeList list;
-  EXPECT_EQ(list.ElementName(), "codeList");
-  EXPECT_EQ(list.Name_(), "");
-  EXPECT_EQ(list.Type_(), "technical");
-  EXPECT_TRUE(list.IsValidType());
-  ExpectError([&] { list.IsValidType(false); }, 8, "CodeList.Type_",
-              "The Property Type_ has a a default value, and is an attribute, because of this it can not be removed "
-              "from the schema.");
-  EXPECT_TRUE(list.IsValidType());
+  test::ExpectNewCodeListWithDefaultedType(list);
   list.Type_("business");
   list.IsValidType(true);
   EXPECT_EQ(list.Type_(), "business");
