@@ -44,6 +44,15 @@ void ExpectStreamsReadBack(xmlbind::ElementObject& written, const std::filesyste
   }
 }
 
+void ExpectRootAndTwinReadBack(xmlbind::ElementObject& root, xmlbind::ElementObject& twin, const FileLoader& viaFactory,
+                               const FileLoader& intoTwin, const std::filesystem::path& dir, const std::string& text) {
+  for (xmlbind::ElementObject* writer : {&root, &twin}) {
+    SCOPED_TRACE(writer->DispatchTypeName());
+    for (const FileLoader& load : {viaFactory, intoTwin}) ExpectFileReadsBack(*writer, dir / "message.xml", load, text);
+    ExpectStreamsReadBack(*writer, dir, "streamed", viaFactory, text);
+  }
+}
+
 std::shared_ptr<xmlbind::ElementObject> ExpectReadsBackEveryWay(
     xmlbind::ElementObject& written, const std::function<std::shared_ptr<xmlbind::ElementObject>()>& newRoot,
     const FileLoader& viaFactory, const std::filesystem::path& dir, const std::string& compactStart) {

@@ -38,6 +38,12 @@ void ExpectFileReadsBack(xmlbind::ElementObject& written, const std::filesystem:
 void ExpectStreamsReadBack(xmlbind::ElementObject& written, const std::filesystem::path& dir,
                            const std::string& stem, const FileLoader& load, const std::string& text);
 
+// What the root and its twin each write, to a file (CR LF) and to streams in
+// every encoding, reads back to text: the file through the factory and into
+// a new twin, the streams through the factory.
+void ExpectRootAndTwinReadBack(xmlbind::ElementObject& root, xmlbind::ElementObject& twin, const FileLoader& viaFactory,
+                               const FileLoader& intoTwin, const std::filesystem::path& dir, const std::string& text);
+
 // A document read the four ways a host reads one: by the library's factory
 // from its file and from its text, and into a new Root from its file and from
 // its text; each with the name of its way (null where the factory made

@@ -129,14 +129,7 @@ TEST(CompleteMessage, RootAndTwinRoundTripThroughTextFileAndStream) {
       return std::dynamic_pointer_cast<DC815A>(GetClassFactory()->FromXmlFile(file));
     };
     const test::FileLoader intoTwin = test::ReadInto([] { return std::make_shared<DC815AA>(); });
-    for (xmlbind::ElementObject* writer :
-         {static_cast<xmlbind::ElementObject*>(m.get()), static_cast<xmlbind::ElementObject*>(twin.get())}) {
-      SCOPED_TRACE(writer->DispatchTypeName());
-      for (const test::FileLoader& load : {viaFactory, intoTwin}) {
-        test::ExpectFileReadsBack(*writer, scratch / "message.xml", load, text);
-      }
-      test::ExpectStreamsReadBack(*writer, scratch.path(), "streamed", viaFactory, text);
-    }
+    test::ExpectRootAndTwinReadBack(*m, *twin, viaFactory, intoTwin, scratch.path(), text);
   }
 }
 
