@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "BenchMemory.hpp"
+#include "UnusedNamespaces.hpp"
 #include "xmlbind/Error.hpp"
 
 namespace bench {
@@ -40,6 +41,8 @@ constexpr double kPeakTarget = 2.0;              // peak while loading / text
 constexpr double kManySmallPeakTarget = 3.0;     // the same for many small elements
 constexpr double kTreeTarget = 2.0;              // loaded tree / text
 constexpr double kThreadShare = 0.75;            // N threads >= 0.75 N x one thread
+constexpr double kNamespaceCostTarget = 2.0;     // reading time per byte with unused namespaces / without
+constexpr size_t kNamespaceUris = 40000;         // distinct URIs of the unused namespace declarations
 
 using Clock = std::chrono::steady_clock;
 
@@ -50,6 +53,7 @@ struct Options {
   int threadRounds = 5;
   double threadSeconds = 2.0;
   bool manySmall = true;
+  int namespaces = 4;  // unused namespace declarations per value element; 0 skips
   std::string only;  // --only=<case>: that case alone, over and over for 10 s (for a profiler)
 };
 
@@ -76,6 +80,8 @@ bool ParseOptions(int argc, char** argv, Options& o) {
         o.threadRounds = std::max(1, std::stoi(v));
       } else if (TakeOption(argv[i], "--thread_seconds", v)) {
         o.threadSeconds = std::max(0.1, std::stod(v));
+      } else if (TakeOption(argv[i], "--namespaces", v)) {
+        o.namespaces = std::max(0, std::stoi(v));
       } else if (TakeOption(argv[i], "--only", v)) {
         o.only = v;
       } else if (std::strcmp(argv[i], "--no_many_small") == 0) {
@@ -153,6 +159,32 @@ struct Case {
   std::vector<double> seconds;
   long faults = 0;
 };
+
+// One warm-up round, then `rounds` rounds that run every case once each, the
+// order turning by one case from round to round.
+void Interleave(std::vector<Case>& cases, int rounds) {
+  for (Case& c : cases) c.body();
+  const size_t n = cases.size();
+  for (int r = 0; r < rounds; ++r) {
+    for (size_t k = 0; k < n; ++k) {
+      Case& c = cases[(k + static_cast<size_t>(r)) % n];
+      const long faults = MinorFaults();
+      const auto start = Clock::now();
+      c.body();
+      c.seconds.push_back(std::chrono::duration<double>(Clock::now() - start).count());
+      c.faults += MinorFaults() - faults;
+    }
+  }
+}
+
+// The same-round ratios of two cases' times: a's / b's, each scaled by what
+// it did (bytes, say) when a and b did different amounts of work.
+std::vector<double> Ratios(const Case& a, const Case& b, double aWork = 1, double bWork = 1) {
+  std::vector<double> v;
+  for (size_t r = 0; r < a.seconds.size() && r < b.seconds.size(); ++r)
+    v.push_back((a.seconds[r] / aWork) / (b.seconds[r] / bWork));
+  return v;
+}
 
 void Check(bool ok, const char* what) {
   if (!ok) throw std::runtime_error(what);
@@ -419,23 +451,8 @@ int RunAll(int argc, char** argv, const Subject& subject) {
     std::fprintf(stderr, "no case %s\n", options.only.c_str());
     return 2;
   }
-  for (Case& c : cases) c.body();  // one warm-up round
-  const size_t n = cases.size();
-  for (int r = 0; r < options.rounds; ++r) {
-    for (size_t k = 0; k < n; ++k) {
-      Case& c = cases[(k + static_cast<size_t>(r)) % n];
-      const long faults = MinorFaults();
-      const auto start = Clock::now();
-      c.body();
-      c.seconds.push_back(std::chrono::duration<double>(Clock::now() - start).count());
-      c.faults += MinorFaults() - faults;
-    }
-  }
-  auto ratios = [&](size_t a, size_t b) {
-    std::vector<double> v;
-    for (int r = 0; r < options.rounds; ++r) v.push_back(cases[a].seconds[static_cast<size_t>(r)] / cases[b].seconds[static_cast<size_t>(r)]);
-    return v;
-  };
+  Interleave(cases, options.rounds);
+  auto ratios = [&](size_t a, size_t b) { return Ratios(cases[a], cases[b]); };
 
   std::printf("\n%d interleaved rounds; median time of each case:\n", options.rounds);
   for (const Case& c : cases) {
@@ -484,6 +501,47 @@ int RunAll(int argc, char** argv, const Subject& subject) {
                 many.size(), seconds * 1e3);
     judge("memory", "peak while loading them / text (" + std::to_string(m.peak) + " bytes)",
           static_cast<double>(m.peak) / static_cast<double>(many.size()), kManySmallPeakTarget, true);
+  }
+
+  if (options.namespaces > 0) {
+    // The same declaration with unused namespace declarations on every value
+    // element, for 40,000 distinct URIs taken in turn (a document holds at
+    // most 100,000 distinct names and URIs, and the strict reader takes half
+    // of them): reading must cost about as much per byte as reading the plain
+    // text, however many distinct URIs came before.
+    const std::string declared = example::WithUnusedNamespaces(run.text, options.namespaces, kNamespaceUris);
+    {
+      auto loaded = std::dynamic_pointer_cast<xmlbind::ElementObject>(subject.factory()->FromXml(declared));
+      Check(loaded != nullptr && loaded->ToXml() == run.text,
+            "the declaration with unused namespaces does not load as the plain one");
+    }
+    size_t declarations = 0;
+    for (size_t at = declared.find("urn:x-unused:"); at != std::string::npos; at = declared.find("urn:x-unused:", at + 1))
+      ++declarations;
+    std::vector<Case> reads;
+    reads.push_back({run.Name("FromXml"), [&] { Check(factory->FromXml(run.text) != nullptr, "no tree"); }, {}, 0});
+    reads.push_back({run.Name("FromXml") + " (namespaces)",
+                     [&] { Check(factory->FromXml(declared) != nullptr, "no tree"); }, {}, 0});
+    reads.push_back({"libxml2/xmlReadMemory (namespaces)", [&] {
+                       xmlDocPtr doc = xmlReadMemory(declared.data(), static_cast<int>(declared.size()), nullptr,
+                                                     nullptr, XML_PARSE_NONET);
+                       Check(doc != nullptr, "libxml2 did not parse the document");
+                       xmlFreeDoc(doc);
+                     }, {}, 0});
+    const int rounds = std::max(3, options.rounds / 3);
+    Interleave(reads, rounds);
+    std::printf("  unused namespaces: %d on every value element, %zu declarations of %zu distinct URIs, %zu bytes "
+                "of text (%.2f MB); %d rounds:\n",
+                options.namespaces, declarations, std::min(declarations, kNamespaceUris), declared.size(),
+                static_cast<double>(declared.size()) / 1e6, rounds);
+    const double sizes[] = {textBytes, static_cast<double>(declared.size()), static_cast<double>(declared.size())};
+    for (size_t k = 0; k < reads.size(); ++k) {
+      const double t = Median(reads[k].seconds);
+      std::printf("    %-38s %9.3f ms  %8.1f MB/s\n", reads[k].name.c_str(), t * 1e3, sizes[k] / 1e6 / t);
+    }
+    judge("read", reads[1].name + " / " + reads[2].name, Median(Ratios(reads[1], reads[2])), kReadTarget, true);
+    judge("read", "time per byte, with them / without", Median(Ratios(reads[1], reads[0], sizes[1], sizes[0])),
+          kNamespaceCostTarget, true);
   }
 
   if (options.threads > 0 && subject.threads) {

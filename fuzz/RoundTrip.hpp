@@ -4,9 +4,13 @@
 // libFuzzer.
 #pragma once
 
+#include <unistd.h>
+
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -57,21 +61,54 @@ inline std::string ReadOutcome(const std::function<std::shared_ptr<xmlbind::XmlO
   }
 }
 
+// A file of this process's own in the temporary folder, which holds the
+// input being checked; removed when the process ends.
+class InputFile {
+ public:
+  InputFile()
+      : path_((std::filesystem::temp_directory_path() / ("xmlbind-fuzz-" + std::to_string(::getpid()) + ".xml"))
+                  .string()) {}
+  ~InputFile() { std::remove(path_.c_str()); }
+  const std::string& Write(std::string_view bytes) {
+    std::ofstream(path_, std::ios::binary | std::ios::trunc)
+        .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    return path_;
+  }
+
+ private:
+  std::string path_;
+};
+
 // The class factory reads a document of the common shape with its own
 // reader, binding from its events, and any other through libxml2's nodes;
-// reading the same text through libxml2's nodes alone must give the same.
+// reading the same input through libxml2's nodes alone must give the same,
+// from the text and from a file of its bytes (which a file's byte order mark
+// and declared encoding decode, where the text is taken as UTF-8 as it is).
 inline std::string ReadersDisagree(const xmlbind::ClassFactoryBase& factory, std::string_view input) {
-  const std::string events = ReadOutcome([&] { return factory.FromXml(input); });
-  const std::string nodes = ReadOutcome([&] {
+  auto throughNodes = [&](const std::function<bool(xmlbind::XmlDocument&)>& load, const std::string& failed) {
     xmlbind::XmlDocument document;
     document.KeepSpaceBetweenElements(false);
-    if (!document.LoadXml(input))
-      throw xmlbind::Error(xmlbind::errc::ParseFailed, "XmlObjectBase",
-                           "Failed to parse XML\r\n" + document.ParseErrorReason());
+    if (!load(document))
+      throw xmlbind::Error(xmlbind::errc::ParseFailed, "XmlObjectBase", failed + "\r\n" + document.ParseErrorReason());
     return factory.FromXmlElement(*document.DocumentElement());
+  };
+  const std::string events = ReadOutcome([&] { return factory.FromXml(input); });
+  const std::string nodes = ReadOutcome([&] {
+    return throughNodes([&](xmlbind::XmlDocument& d) { return d.LoadXml(input); }, "Failed to parse XML");
   });
-  if (events == nodes) return {};
-  return "the factory's reading and libxml2's nodes disagree\n--- factory:\n" + events + "\n--- nodes:\n" + nodes;
+  if (events != nodes)
+    return "the factory's reading and libxml2's nodes disagree\n--- factory:\n" + events + "\n--- nodes:\n" + nodes;
+
+  static InputFile file;
+  const std::string& name = file.Write(input);
+  const std::string fromFile = ReadOutcome([&] { return factory.FromXmlFile(name); });
+  const std::string fileNodes = ReadOutcome([&] {
+    return throughNodes([&](xmlbind::XmlDocument& d) { return d.Load(name); }, "Failed to parse XML File " + name);
+  });
+  if (fromFile != fileNodes)
+    return "the factory's reading of the file and libxml2's nodes disagree\n--- factory:\n" + fromFile +
+           "\n--- nodes:\n" + fileNodes;
+  return {};
 }
 
 // Reads input through a library's class factory (the thread's, from the

@@ -23,6 +23,10 @@
 //   scope, attribute defaults or internal subset bytes than the limits below
 //   (far above any real message) gets no more input and is refused, at most
 //   a piece after the limit. Each start tag is checked exactly as well;
+// - libxml2 keeps each distinct name and namespace URI in a dictionary that
+//   slows down as it fills and fails once full; a document with more of
+//   them than the runtime allows (see Internal.hpp) is refused, checked at
+//   every start tag and before each piece of input;
 // - DTD attribute defaults are never applied (the tree holds the document as
 //   written): libxml2's own copy of them is dropped once the internal subset
 //   is read;
@@ -377,6 +381,22 @@ struct DocumentBuilder {
          " namespace declarations are in scope");
   }
 
+  // Whether libxml2's dictionary of names and namespace URIs is within the
+  // limits; refuses the document when not.
+  bool NamesWithinLimits() {
+    if (xmlDictSize(ctxt_->dict) > static_cast<int>(detail::kMaxDistinctNames)) {
+      Fail(LinePrefix(Line()) + "The document holds more than " + std::to_string(detail::kMaxDistinctNames) +
+           " distinct names and namespace URIs");
+      return false;
+    }
+    if (xmlDictGetUsage(ctxt_->dict) > detail::kMaxNameDictionaryBytes) {
+      Fail(LinePrefix(Line()) + "The distinct names and namespace URIs of the document take more than the " +
+           std::to_string(detail::kMaxNameDictionaryBytes) + " bytes the parser keeps for them");
+      return false;
+    }
+    return true;
+  }
+
   // What libxml2 has reached so far, checked before it gets more input: the
   // size of its attribute table (ten slots per attribute of the largest
   // start tag yet, the current one included), the namespace declarations in
@@ -386,6 +406,7 @@ struct DocumentBuilder {
     if (ctxt_ == nullptr || failed_) return;
     if (ctxt_->maxatts > 10 * kMaxAttributes) return TooManyAttributes();
     if (ctxt_->nsNr > 2 * kMaxNamespaces) return TooManyNamespaces();
+    if (!NamesWithinLimits()) return;
     if (ctxt_->inSubset == 1) {
       if (subsetStart_ == kNotSeen) {
         subsetStart_ = read_;
@@ -601,7 +622,7 @@ struct DocumentBuilder {
           b.TooManyAttributes();
         } else if (b.ctxt_->nsNr > 2 * kMaxNamespaces) {
           b.TooManyNamespaces();
-        } else {
+        } else if (b.NamesWithinLimits()) {
           b.StartElement(localname, prefix, uri, nbAttributes, nbDefaulted, attributes);
         }
       } catch (...) {
@@ -950,15 +971,13 @@ bool XmlDocument::Load(const std::string& fileName) {
   return LoadBytes(bytes.data(), bytes.size());
 }
 
-bool detail::IsUtf8Document(const char* data, size_t size, size_t& start) {
+bool detail::IsUtf8Document(const char* data, size_t size) {
   if (size == 0 || size > kMaxDocumentSize || !EncodingContradiction(data, size).empty()) return false;
   const auto* p = reinterpret_cast<const unsigned char*>(data);
   const Announced a = AnnouncedEncoding(p, size);
   if (a.kind != Announced::None && a.kind != Announced::Utf8Bom) return false;
   const std::string declared = DeclaredEncoding(p, size, a);
-  if (!declared.empty() && !detail::EqualsIgnoreCase(declared, "UTF-8")) return false;
-  start = a.start;
-  return true;
+  return declared.empty() || detail::EqualsIgnoreCase(declared, "UTF-8");
 }
 
 

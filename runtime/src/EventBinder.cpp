@@ -292,10 +292,10 @@ std::shared_ptr<XmlObjectBase> LoadFile(const ClassFactoryBase& factory, const s
   std::string bytes;
   std::string reason;
   if (ReadDocumentFile(fileName, bytes, reason)) {
-    size_t start = 0;
-    if (IsUtf8Document(bytes.data(), bytes.size(), start)) {
-      if (std::shared_ptr<XmlObjectBase> object = Bind(factory, std::string_view(bytes).substr(start), true))
-        return object;
+    // The reader passes over a byte order mark at the start itself, and over
+    // no other: the bytes go to it whole.
+    if (IsUtf8Document(bytes.data(), bytes.size())) {
+      if (std::shared_ptr<XmlObjectBase> object = Bind(factory, bytes, true)) return object;
     }
     XmlDocument document;
     return factory.FromXmlElement(ParseFileBytes(document, fileName, bytes), context);

@@ -6,11 +6,14 @@
 
 #include <libxml/uri.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "Internal.hpp"
 #include "xmlbind/Text.hpp"
 
 namespace xmlbind::detail {
@@ -217,14 +220,57 @@ class Reader {
     return true;
   }
 
-  bool UriIsValid(std::string_view uri) {
-    for (const std::string& known : validUris_)
-      if (known == uri) return true;
-    const std::string copy(uri);
-    xmlURIPtr parsed = xmlParseURI(copy.c_str());
+  // Notes a string that libxml2 keeps in its dictionary and that the binder
+  // does not take from the library's own names: a declared prefix, a
+  // declared namespace URI, the local name of an attribute with a prefix.
+  // Each is kept once per document, as a view into the text, in a hash table
+  // (so that a string costs the same however many came before it) with
+  // whether it was found a valid URI. Null once the document holds more of
+  // them than this reader reads: half the runtime's limit (the other half is
+  // left for the names of elements and attributes without a prefix, which in
+  // a document the binder accepts are the library's own) or a tenth of the
+  // dictionary's bytes. libxml2 then reads the document, and refuses it when
+  // it holds more than the runtime allows.
+  bool* Note(std::string_view s) {
+    if (notedCount_ * 2 >= noted_.size()) GrowNoted();
+    const size_t hash = std::hash<std::string_view>{}(s);
+    const size_t mask = noted_.size() - 1;
+    for (size_t i = hash & mask;; i = (i + 1) & mask) {
+      Noted& n = noted_[i];
+      if (n.used) {
+        if (n.hash == hash && n.text == s) return &n.validUri;
+        continue;
+      }
+      n = Noted{s, hash, false, true};
+      ++notedCount_;
+      notedBytes_ += s.size() + 1;
+      if (notedCount_ > kMaxDistinctNames / 2 || notedBytes_ > kMaxNameDictionaryBytes / 10) return nullptr;
+      return &n.validUri;
+    }
+  }
+
+  void GrowNoted() {
+    std::vector<Noted> old(std::max<size_t>(64, 2 * noted_.size()));
+    old.swap(noted_);
+    const size_t mask = noted_.size() - 1;
+    for (const Noted& n : old) {
+      if (!n.used) continue;
+      size_t i = n.hash & mask;
+      while (noted_[i].used) i = (i + 1) & mask;
+      noted_[i] = n;
+    }
+  }
+
+  // A declared namespace URI: noted, and parsed once per document.
+  bool NoteUri(std::string_view uri) {
+    bool* valid = Note(uri);
+    if (valid == nullptr) return false;
+    if (*valid || uri.empty()) return true;
+    uriCopy_.assign(uri);
+    xmlURIPtr parsed = xmlParseURI(uriCopy_.c_str());
     if (parsed == nullptr) return false;
     xmlFreeURI(parsed);
-    validUris_.push_back(copy);
+    *valid = true;
     return true;
   }
 
@@ -305,7 +351,7 @@ class Reader {
       const std::string_view declared = isDefault ? std::string_view() : a.local;
       if (isPrefixed && (a.local == "xml" || a.local == "xmlns" || a.value.empty())) return false;
       if (a.value == kXmlNamespace || a.value == kXmlnsNamespace) return false;
-      if (!a.value.empty() && !UriIsValid(a.value)) return false;
+      if (Note(declared) == nullptr || !NoteUri(a.value)) return false;
       for (size_t i = bindingCount; i < bindings_.size(); ++i)
         if (bindings_[i].prefix == declared) return false;  // declared twice
       if (bindings_.size() >= kMaxBindings) return false;
@@ -320,6 +366,7 @@ class Reader {
     for (const RawAttribute& a : raw_) {
       if ((a.prefix.empty() && a.local == "xmlns") || a.prefix == "xmlns") continue;
       EventAttribute e{a.local, std::string_view(), a.value};
+      if (!a.prefix.empty() && Note(a.local) == nullptr) return false;
       if (a.prefix == "xml") {
         e.ns = kXmlNamespace;
       } else if (!a.prefix.empty() && !Resolve(a.prefix, e.ns)) {
@@ -514,7 +561,17 @@ class Reader {
   std::vector<std::string_view> prefixes_;
   std::vector<Binding> bindings_;
   std::vector<Open> open_;
-  std::vector<std::string> validUris_;
+  // The strings noted (see Note): open addressing, grown at half full.
+  struct Noted {
+    std::string_view text;
+    size_t hash = 0;
+    bool validUri = false;
+    bool used = false;
+  };
+  std::vector<Noted> noted_;
+  size_t notedCount_ = 0;
+  size_t notedBytes_ = 0;
+  std::string uriCopy_;
   size_t textInElement_ = 0;
 };
 

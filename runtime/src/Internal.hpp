@@ -28,6 +28,16 @@ namespace xmlbind::detail {
 
 inline constexpr std::string_view kXsiNamespace = "http://www.w3.org/2001/XMLSchema-instance";
 
+// libxml2 keeps every distinct name (of elements, attributes, prefixes) and
+// namespace URI of a document in a dictionary whose look-ups slow down as it
+// fills (its table stops growing at a few thousand slots), and that refuses
+// new strings once its pools hold 10,000,000 bytes. A document is refused
+// with more distinct names and URIs than this, or when the dictionary's
+// pools pass that size: far above any real message, and early enough that
+// libxml2 reads such a document in a fraction of a second.
+inline constexpr size_t kMaxDistinctNames = 100000;
+inline constexpr size_t kMaxNameDictionaryBytes = 10000000;
+
 inline bool IsAttribute(EntryKind kind) noexcept {
   return kind == EntryKind::SimpleAttribute || kind == EntryKind::EnumAttribute;
 }
@@ -87,9 +97,8 @@ const XmlNode& ParseFileBytes(XmlDocument& document, const std::string& fileName
 bool ReadDocumentFile(const std::string& fileName, std::string& bytes, std::string& reason);
 // True when bytes are UTF-8 by their byte order mark or first bytes and by
 // the encoding their XML declaration names, if any, with no contradiction
-// between them; start is where the characters begin (after a byte order
-// mark).
-bool IsUtf8Document(const char* data, size_t size, size_t& start);
+// between them.
+bool IsUtf8Document(const char* data, size_t size);
 
 // A new object of the class the document element names, loaded from the
 // document: ClassFactoryBase::FromXml and FromXmlFile. The document is bound

@@ -5,7 +5,10 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
+#include <utility>
+#include <vector>
 
 #include "Orvantel/Orvantel.hpp"
 #include "DocumentChecks.hpp"
@@ -279,5 +282,70 @@ TEST(Reading, HostileInputIsRefusedWithAParseError) {
     auto e = test::CatchError([&] { GetClassFactory()->FromXml(c.xml); }, 103);
     EXPECT_EQ(e.Source(), "XmlObjectBase");
     EXPECT_EQ(e.Description().find("SECRET"), std::string::npos);
+  }
+}
+
+// A byte order mark is taken once, at the very start, by every way a document
+// is read: the class factory and a new object from text and from a file, and
+// libxml2's nodes from text, bytes and a file. A second mark, or one after
+// the declaration, is refused by each with the same reason.
+TEST(Reading, AByteOrderMarkOnlyAtTheVeryStart) {
+  test::ScratchDir scratch;
+  const std::string example = test::ReadFile(fs::path(EXAMPLES_DIR) / "CC515C.xml");
+  const std::string bom = "\xEF\xBB\xBF";
+  const std::string declaration = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
+  ASSERT_EQ(example.rfind(declaration, 0), 0u);
+  const std::string expected =
+      std::dynamic_pointer_cast<xmlbind::ElementObject>(GetClassFactory()->FromXml(example))->ToXml();
+  const fs::path file = scratch.path() / "document.xml";
+
+  // Each way: the text written, or the reason of its refusal after the
+  // message's first line (which names the file where there is one).
+  using Way = std::function<std::shared_ptr<xmlbind::XmlObjectBase>(const std::string& text)>;
+  auto nodes = [](const std::function<bool(xmlbind::XmlDocument&)>& load) {
+    auto document = std::make_shared<xmlbind::XmlDocument>();
+    if (!load(*document)) throw xmlbind::Error(103, "XmlObjectBase", "nodes\r\n" + document->ParseErrorReason());
+    return GetClassFactory()->FromXmlElement(*document->DocumentElement());
+  };
+  auto toFile = [&](const std::string& text) {
+    std::ofstream(file, std::ios::binary) << text;
+    return file.string();
+  };
+  const std::vector<std::pair<std::string, Way>> ways = {
+      {"factory text", [](const std::string& text) { return GetClassFactory()->FromXml(text); }},
+      {"factory file", [&](const std::string& text) { return GetClassFactory()->FromXmlFile(toFile(text)); }},
+      {"object text",
+       [](const std::string& text) {
+         auto root = std::make_shared<CC515C>();
+         root->FromXml(text);
+         return root;
+       }},
+      {"object file",
+       [&](const std::string& text) {
+         auto root = std::make_shared<CC515C>();
+         root->FromXmlFile(toFile(text));
+         return root;
+       }},
+      {"nodes text", [&](const std::string& text) { return nodes([&](auto& d) { return d.LoadXml(text); }); }},
+      {"nodes bytes",
+       [&](const std::string& text) { return nodes([&](auto& d) { return d.LoadBytes(text.data(), text.size()); }); }},
+      {"nodes file", [&](const std::string& text) { return nodes([&](auto& d) { return d.Load(toFile(text)); }); }},
+  };
+  auto outcome = [](const Way& way, const std::string& text) -> std::string {
+    try {
+      return std::dynamic_pointer_cast<xmlbind::ElementObject>(way(text))->ToXml();
+    } catch (const xmlbind::Error& e) {
+      EXPECT_EQ(e.Number(), 103);
+      return "refused: " + e.Description().substr(e.Description().find("\r\n") + 2);
+    }
+  };
+
+  const std::string afterDeclaration = declaration + bom + example.substr(declaration.size());
+  for (const auto& [name, way] : ways) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(outcome(way, bom + example), expected);
+    EXPECT_EQ(outcome(way, bom + bom + example), "refused: Line 1: Start tag expected, '<' not found");
+    EXPECT_EQ(outcome(way, afterDeclaration).rfind("refused: Line 1: ", 0), 0u);
+    EXPECT_EQ(outcome(way, afterDeclaration), outcome(ways.front().second, afterDeclaration));
   }
 }

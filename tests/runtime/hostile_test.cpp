@@ -246,6 +246,46 @@ TEST(DocumentLimits, AreFarAboveARealMessageAndExact) {
   }
 }
 
+// libxml2 keeps every distinct name and namespace URI in a dictionary whose
+// look-ups slow down as it fills, and which fails once full (with a reason
+// that names something else, such as an empty namespace): a document with
+// more of them than a real message ever holds is refused, saying why.
+TEST(DocumentLimits, DistinctNamesAndNamespaceURIs) {
+  auto elements = [](int count) {
+    std::string s = "<r>";
+    for (int i = 0; i < count; ++i) s += "<n" + std::to_string(i) + "/>";
+    return s + "</r>";
+  };
+  const Outcome within = LoadText(elements(99000));
+  EXPECT_TRUE(within.loaded) << within.reason;
+  const Outcome past = LoadText(elements(101000));
+  EXPECT_FALSE(past.loaded);
+  EXPECT_EQ(past.reason, "Line 1: The document holds more than 100000 distinct names and namespace URIs");
+
+  // Names repeated cost nothing and are not counted.
+  std::string repeated = "<r>";
+  for (int i = 0; i < 200000; ++i) repeated += "<n" + std::to_string(i % 100) + "/>";
+  EXPECT_TRUE(LoadText(repeated + "</r>").loaded);
+
+  // Long URIs, each declared on an element of its own.
+  auto uris = [](int count, size_t length) {
+    std::string s = "<r>\n";
+    for (int i = 0; i < count; ++i) {
+      std::string uri = "urn:" + std::to_string(i) + ":";
+      uri.append(length - uri.size(), 'x');
+      s += "<e xmlns:p='" + uri + "'/>\n";
+    }
+    return s + "</r>";
+  };
+  EXPECT_TRUE(LoadText(uris(500, 4000)).loaded);
+  const Outcome longPast = LoadText(uris(2500, 4000));
+  EXPECT_FALSE(longPast.loaded);
+  EXPECT_NE(longPast.reason.find(": The distinct names and namespace URIs of the document take more than the "
+                                 "10000000 bytes the parser keeps for them"),
+            std::string::npos)
+      << longPast.reason;
+}
+
 TEST(DocumentLimits, ManyElementsJustWithinTheLimitsAreReadQuickly) {
   // 2 MB of start tags with 200 attributes, each name looked up among 200
   // namespace declarations in scope: the most each may cost, many times over.

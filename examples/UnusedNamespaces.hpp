@@ -1,0 +1,64 @@
+// A document's text with attributes put on every element that holds no
+// element (a value, or an empty element): above all namespace declarations
+// that nothing uses, each for a URI of its own, which read to the same tree
+// as the text they were put in. The tests read such documents both ways; the
+// benchmarks time them beside the plain text.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace example {
+
+// text with perElement attributes on every element that holds no element;
+// attribute(n) writes the n-th of the document (from 1), with its leading
+// space.
+inline std::string WithAttributesOnValues(std::string_view text, int perElement,
+                                          const std::function<std::string(size_t)>& attribute) {
+  std::string out;
+  out.reserve(text.size() + text.size() / 2);
+  size_t made = 0;
+  size_t copied = 0;
+  for (size_t open = text.find('<'); open != std::string_view::npos; open = text.find('<', open + 1)) {
+    if (open + 1 >= text.size() || text[open + 1] == '/' || text[open + 1] == '?' || text[open + 1] == '!') continue;
+    // The end of the start tag, passing over quoted attribute values.
+    size_t end = open + 1;
+    char quote = 0;
+    for (; end < text.size(); ++end) {
+      const char c = text[end];
+      if (quote != 0) {
+        if (c == quote) quote = 0;
+      } else if (c == '"' || c == '\'') {
+        quote = c;
+      } else if (c == '>') {
+        break;
+      }
+    }
+    if (end >= text.size()) break;
+    const bool empty = text[end - 1] == '/';
+    const size_t next = text.find('<', end);
+    if (!empty && (next == std::string_view::npos || next + 1 >= text.size() || text[next + 1] != '/')) continue;
+    const size_t at = empty ? end - 1 : end;
+    out.append(text, copied, at - copied);
+    for (int i = 0; i < perElement; ++i) out += attribute(++made);
+    copied = at;
+  }
+  out.append(text, copied);
+  return out;
+}
+
+// perElement namespace declarations on every element that holds no element,
+// under the prefixes u0, u1, ... of each, none used. The URIs are
+// "urn:x-unused:1", "urn:x-unused:2", ... one for each declaration, or, with
+// distinct given, that many taken in turn.
+inline std::string WithUnusedNamespaces(std::string_view text, int perElement, size_t distinct = 0) {
+  return WithAttributesOnValues(text, perElement, [&](size_t n) {
+    const size_t uri = distinct == 0 ? n : (n - 1) % distinct + 1;
+    return " xmlns:u" + std::to_string((n - 1) % static_cast<size_t>(perElement)) + "=\"urn:x-unused:" +
+           std::to_string(uri) + '"';
+  });
+}
+
+}  // namespace example
