@@ -613,6 +613,13 @@ void CollectionObject::Remove(int32_t index) {
 }
 
 void CollectionObject::Clear() {
+  // Each removal from the front moves the rest of the list, so with nobody
+  // to see the steps the items go at once, in the same order (a list of a
+  // million items took hours one by one).
+  if (!handlers_ || handlers_->list.empty()) {
+    items_.clear();
+    return;
+  }
   while (Count() >= 1) Remove(1);
 }
 

@@ -74,3 +74,22 @@ TEST(CollectionRange, AnEmptyCollectionIsAnEmptyRange) {
   Authorisations::iterator defaulted;
   EXPECT_EQ(defaulted, Authorisations::iterator());
 }
+
+// Clear empties a list at once when nothing listens, and step by step, one
+// event per item, when something does; items held elsewhere live on.
+TEST(CollectionRange, ClearWithAndWithoutAListener) {
+  auto declaration = std::make_shared<CC515C>();
+  auto list = declaration->Authorisation();
+  for (int i = 0; i < 100000; ++i) list->AddNew();
+  const auto kept = list->Item(7);
+  kept->Type_("C512");
+  list->Clear();
+  EXPECT_EQ(list->Count(), 0);
+  EXPECT_EQ(kept->Type_(), "C512");
+
+  for (int i = 0; i < 3; ++i) list->AddNew();
+  std::vector<int32_t> counts;
+  list->OnCollectionChange([&] { counts.push_back(list->Count()); });
+  list->Clear();
+  EXPECT_EQ(counts, (std::vector<int32_t>{2, 1, 0}));
+}

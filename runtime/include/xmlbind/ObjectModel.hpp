@@ -264,7 +264,8 @@ class CollectionObject : public XmlObjectBase, public XmlCollectionBase, public 
   int32_t Count() const noexcept { return static_cast<int32_t>(items_.size()); }
   // Removes the item at position index (1-based).
   void Remove(int32_t index);
-  // Removes the items one by one from the front (one change event each).
+  // Removes the items one by one from the front (one change event each; at
+  // once when no handler listens).
   void Clear();
 
   // OnCollectionChange: raised after every Add, AddNew, Remove and every item
