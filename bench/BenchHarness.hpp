@@ -21,6 +21,11 @@
 // and the heap the loaded tree keeps; the same for a document of many small
 // sibling elements when the subject has one.
 //
+// Unused namespaces: the same declaration with --namespaces declarations (4
+// unless said otherwise) of namespaces nothing uses on every value element,
+// for 40,000 distinct URIs taken in turn: FromXml on it against FromXml on
+// the plain text (time per byte) and against xmlReadMemory on it.
+//
 // Threads (for a subject that asks for them): N threads (8 unless --threads
 // says otherwise), each with its own
 // class factory, load the text and write the loaded tree back in a loop; their
@@ -33,6 +38,8 @@
 //   memory    peak while loading <= 2 x text; many small elements <= 3 x text;
 //             loaded tree <= 2 x text
 //   threads   N threads >= 0.75 N x one thread's documents per second
+//   unused namespaces: FromXml <= xmlReadMemory / 1.5 on that text, and its
+//             time per byte <= 2 x FromXml's on the plain text
 //
 // Allocator: --malloc=host (the default) leaves glibc's malloc as a host has
 // it; --malloc=tuned fixes the threshold for taking memory straight from the
@@ -77,6 +84,8 @@ struct Subject {
 //   --thread_rounds=N    phases of each kind (5)
 //   --thread_seconds=S   length of one phase (2)
 //   --no_many_small      skips the document of many small elements
+//   --namespaces=N       unused namespace declarations per value element (4);
+//                        0 skips that measurement
 //   --only=<case>        runs that case alone for 10 s (to profile it)
 // Returns the process's exit status: 0 when every measured target is met, 1
 // when one is missed or the run fails, 2 for an unknown argument.
