@@ -49,15 +49,22 @@ inline std::string WithAttributesOnValues(std::string_view text, int perElement,
   return out;
 }
 
+// The n-th unused namespace declaration (from 1) where each element gets
+// perElement of them: " xmlns:u<k>=\"urn:x-unused:<uri>\"" with k counting
+// from 0 on each element, the URI padded with 'x' to at least minLength.
+inline std::string UnusedNamespace(size_t n, size_t perElement, size_t uri, size_t minLength = 0) {
+  std::string value = "urn:x-unused:" + std::to_string(uri);
+  if (value.size() < minLength) value.append(minLength - value.size(), 'x');
+  return " xmlns:u" + std::to_string((n - 1) % perElement) + "=\"" + value + '"';
+}
+
 // perElement namespace declarations on every element that holds no element,
 // under the prefixes u0, u1, ... of each, none used. The URIs are
 // "urn:x-unused:1", "urn:x-unused:2", ... one for each declaration, or, with
 // distinct given, that many taken in turn.
 inline std::string WithUnusedNamespaces(std::string_view text, int perElement, size_t distinct = 0) {
   return WithAttributesOnValues(text, perElement, [&](size_t n) {
-    const size_t uri = distinct == 0 ? n : (n - 1) % distinct + 1;
-    return " xmlns:u" + std::to_string((n - 1) % static_cast<size_t>(perElement)) + "=\"urn:x-unused:" +
-           std::to_string(uri) + '"';
+    return UnusedNamespace(n, static_cast<size_t>(perElement), distinct == 0 ? n : (n - 1) % distinct + 1);
   });
 }
 

@@ -38,9 +38,7 @@ void PrintTo(const DistinctNamesCase& c, std::ostream* os) { *os << c.name; }
 class DistinctNames : public testing::TestWithParam<DistinctNamesCase> {};
 
 std::string Unused(size_t n, size_t perElement, size_t length = 0) {
-  std::string uri = "urn:x-unused:" + std::to_string(n);
-  if (uri.size() < length) uri.append(length - uri.size(), 'x');
-  return " xmlns:u" + std::to_string((n - 1) % perElement) + "=\"" + uri + '"';
+  return example::UnusedNamespace(n, perElement, n, length);
 }
 
 TEST_P(DistinctNames, ReadTheSameBothWays) {
