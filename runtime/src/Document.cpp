@@ -24,9 +24,13 @@
 //   (far above any real message) gets no more input and is refused, at most
 //   a piece after the limit. Each start tag is checked exactly as well;
 // - libxml2 keeps each distinct name and namespace URI in a dictionary that
-//   slows down as it fills and fails once full; a document with more of
-//   them than the runtime allows (see Internal.hpp) is refused, checked at
-//   every start tag and before each piece of input;
+//   slows down as it fills. The builder counts the distinct ones it is
+//   handed (of elements, attributes, namespace declarations and processing
+//   instructions) and their bytes, exactly, and refuses a document with more
+//   of them than the runtime allows (see Internal.hpp) at the start tag or
+//   processing instruction that passes a limit. The dictionary's own limit
+//   is set above anything the builder lets through, so that libxml2 never
+//   refuses such a document first with a reason about something else;
 // - DTD attribute defaults are never applied (the tree holds the document as
 //   written): libxml2's own copy of them is dropped once the internal subset
 //   is read;
@@ -344,15 +348,21 @@ struct DocumentBuilder {
   // The first message of decoding the input, if any (see OnOtherError).
   std::string decodingError_;
 
-  // Names (local names, prefixes, namespace URIs) come from the parser's
-  // dictionary: a given pointer always holds the same string for the whole
-  // parse, so the arena copy is found again by the pointer alone.
+  // Names (local names, prefixes, namespace URIs, targets) come from the
+  // parser's dictionary: a given pointer always holds the same string for
+  // the whole parse, so each distinct one is counted, and its arena copy
+  // found again, by the pointer alone. The table places pointers by the
+  // process's keyed hash: the document decides the strings' lengths, and so
+  // the distances between them in the dictionary's pools.
   struct NameSlot {
-    const xmlChar* key;
-    std::string_view value;
+    const xmlChar* key = nullptr;
+    std::string_view value;  // the arena copy, once made
+    bool copied = false;
   };
   std::vector<NameSlot> names_ = std::vector<NameSlot>(256);
-  size_t nameCount_ = 0;
+  size_t slotCount_ = 0;
+  size_t nameCount_ = 0;   // distinct names other than the empty string
+  size_t nameBytes_ = 0;   // their bytes, all together
 
   int32_t Line() const { return ctxt_ != nullptr && ctxt_->input != nullptr ? ctxt_->input->line : 0; }
 
@@ -381,19 +391,46 @@ struct DocumentBuilder {
          " namespace declarations are in scope");
   }
 
-  // Whether libxml2's dictionary of names and namespace URIs is within the
-  // limits; refuses the document when not.
-  bool NamesWithinLimits() {
-    if (xmlDictSize(ctxt_->dict) > static_cast<int>(detail::kMaxDistinctNames)) {
-      Fail(LinePrefix(Line()) + "The document holds more than " + std::to_string(detail::kMaxDistinctNames) +
-           " distinct names and namespace URIs");
-      return false;
+  // The slot of a name from the dictionary, counted among the document's
+  // distinct names the first time; null when that passes a limit (the
+  // document is refused) or memory runs out. Empty strings are not counted.
+  NameSlot* Slot(const xmlChar* s) {
+    const size_t mask = names_.size() - 1;
+    for (size_t i = Hash(s) & mask;; i = (i + 1) & mask) {
+      NameSlot& slot = names_[i];
+      if (slot.key == s) return &slot;
+      if (slot.key != nullptr) continue;
+      const size_t size = std::strlen(reinterpret_cast<const char*>(s));
+      if (size != 0 && ++nameCount_ > detail::kMaxDistinctNames) {
+        Fail(LinePrefix(Line()) + "The document holds more than " + std::to_string(detail::kMaxDistinctNames) +
+             " distinct names and namespace URIs");
+        return nullptr;
+      }
+      nameBytes_ += size;
+      if (nameBytes_ > detail::kMaxDistinctNameBytes) {
+        Fail(LinePrefix(Line()) + "The distinct names and namespace URIs of the document take more than " +
+             std::to_string(detail::kMaxDistinctNameBytes) + " bytes");
+        return nullptr;
+      }
+      slot.key = s;
+      if (2 * ++slotCount_ > names_.size()) {
+        Grow();
+        return Slot(s);
+      }
+      return &slot;
     }
-    if (xmlDictGetUsage(ctxt_->dict) > detail::kMaxNameDictionaryBytes) {
-      Fail(LinePrefix(Line()) + "The distinct names and namespace URIs of the document take more than the " +
-           std::to_string(detail::kMaxNameDictionaryBytes) + " bytes the parser keeps for them");
-      return false;
-    }
+  }
+
+  // Counts the names of a start tag (the element's, its namespace
+  // declarations', its attributes'); false when they pass a limit.
+  bool CountNames(const xmlChar* localname, const xmlChar* prefix, const xmlChar* uri, int nbNamespaces,
+                  const xmlChar** namespaces, int nbAttributes, const xmlChar** attributes) {
+    auto count = [this](const xmlChar* s) { return s == nullptr || Slot(s) != nullptr; };
+    if (!count(localname) || !count(prefix) || !count(uri)) return false;
+    for (int i = 0; i < 2 * nbNamespaces; ++i)
+      if (!count(namespaces[i])) return false;
+    for (int i = 0; i < nbAttributes; ++i, attributes += 5)
+      if (!count(attributes[0]) || !count(attributes[1]) || !count(attributes[2])) return false;
     return true;
   }
 
@@ -406,7 +443,6 @@ struct DocumentBuilder {
     if (ctxt_ == nullptr || failed_) return;
     if (ctxt_->maxatts > 10 * kMaxAttributes) return TooManyAttributes();
     if (ctxt_->nsNr > 2 * kMaxNamespaces) return TooManyNamespaces();
-    if (!NamesWithinLimits()) return;
     if (ctxt_->inSubset == 1) {
       if (subsetStart_ == kNotSeen) {
         subsetStart_ = read_;
@@ -428,33 +464,26 @@ struct DocumentBuilder {
     }
   }
 
-  static size_t Hash(const xmlChar* p, size_t mask) {
-    return static_cast<size_t>((reinterpret_cast<uintptr_t>(p) >> 3) * 0x9E3779B97F4A7C15ull >> 20) & mask;
-  }
+  static size_t Hash(const xmlChar* p) { return static_cast<size_t>(detail::KeyedHash(p)); }
 
+  // The arena copy of a name from the dictionary; false when a limit is
+  // passed or memory runs out.
   bool Name(const xmlChar* s, std::string_view& out) {
     if (s == nullptr) {
       out = std::string_view();
       return true;
     }
-    size_t mask = names_.size() - 1;
-    for (size_t i = Hash(s, mask);; i = (i + 1) & mask) {
-      NameSlot& slot = names_[i];
-      if (slot.key == s) {
-        out = slot.value;
-        return true;
-      }
-      if (slot.key == nullptr) {
-        std::string_view v = View(s);
-        const char* copy = arena_.Copy(v.data(), v.size());
-        if (copy == nullptr) return false;
-        slot.key = s;
-        slot.value = std::string_view(copy, v.size());
-        out = slot.value;
-        if (++nameCount_ * 2 > names_.size()) Grow();
-        return true;
-      }
+    NameSlot* slot = Slot(s);
+    if (slot == nullptr) return false;
+    if (!slot->copied) {
+      std::string_view v = View(s);
+      const char* copy = arena_.Copy(v.data(), v.size());
+      if (copy == nullptr) return false;
+      slot->value = std::string_view(copy, v.size());
+      slot->copied = true;
     }
+    out = slot->value;
+    return true;
   }
 
   void Grow() {
@@ -463,7 +492,7 @@ struct DocumentBuilder {
     size_t mask = names_.size() - 1;
     for (const NameSlot& slot : old) {
       if (slot.key == nullptr) continue;
-      size_t i = Hash(slot.key, mask);
+      size_t i = Hash(slot.key) & mask;
       while (names_[i].key != nullptr) i = (i + 1) & mask;
       names_[i] = slot;
     }
@@ -611,7 +640,7 @@ struct DocumentBuilder {
   static DocumentBuilder& Of(void* ctx) { return *static_cast<DocumentBuilder*>(ctx); }
 
   static void OnStartElement(void* ctx, const xmlChar* localname, const xmlChar* prefix, const xmlChar* uri,
-                             int /*nbNamespaces*/, const xmlChar** /*namespaces*/, int nbAttributes,
+                             int nbNamespaces, const xmlChar** namespaces, int nbAttributes,
                              int nbDefaulted, const xmlChar** attributes) {
     DocumentBuilder& b = Of(ctx);
     if (!b.failed_) {
@@ -622,7 +651,8 @@ struct DocumentBuilder {
           b.TooManyAttributes();
         } else if (b.ctxt_->nsNr > 2 * kMaxNamespaces) {
           b.TooManyNamespaces();
-        } else if (b.NamesWithinLimits()) {
+        } else if (b.CountNames(localname, prefix, uri, nbNamespaces, namespaces, nbAttributes - nbDefaulted,
+                                attributes)) {
           b.StartElement(localname, prefix, uri, nbAttributes, nbDefaulted, attributes);
         }
       } catch (...) {
@@ -682,6 +712,7 @@ struct DocumentBuilder {
     if (b.failed_) return;
     std::string_view v = View(data);
     try {
+      if (target != nullptr && b.Slot(target) == nullptr) return;
       b.Leaf(NODE_PROCESSING_INSTRUCTION, View(target), v.data(), v.size());
     } catch (...) {
       b.OutOfMemory();
@@ -1022,6 +1053,17 @@ bool XmlDocument::Parse(const char* data, size_t size, bool forceUtf8) {
   int options = XML_PARSE_NONET;
   if (forceUtf8) options |= XML_PARSE_IGNORE_ENC;
   xmlCtxtUseOptions(ctxt, options);
+  // The builder limits the document's distinct names and URIs itself, by
+  // count and bytes, exactly (see DocumentBuilder::Slot). libxml2's own
+  // limit on its dictionary (10,000,000 bytes of string pools, reached with
+  // some 8,250,000 bytes of strings in the worst pattern of their sizes)
+  // would refuse some documents within the builder's limits first, with a
+  // reason about something else. Raised to this, libxml2 holds at least
+  // 25,900,000 bytes of strings in any pattern: more than the builder lets
+  // through (10,000,000) plus what may come between two of its counts (the
+  // names of one start tag, at most the 10,000,000 bytes libxml2 looks
+  // ahead, and of the internal subset, at most 65,536 bytes).
+  if (ctxt->dict != nullptr) xmlDictSetLimit(ctxt->dict, 32000000);
   if (forceUtf8) {
     // The characters are already UTF-8: skip the byte-order-mark and
     // first-bytes encoding detection and take the text as UTF-8 (a byte

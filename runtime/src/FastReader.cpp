@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -220,22 +219,24 @@ class Reader {
     return true;
   }
 
-  // Notes a string that libxml2 keeps in its dictionary and that the binder
-  // does not take from the library's own names: a declared prefix, a
-  // declared namespace URI, the local name of an attribute with a prefix.
-  // Each is kept once per document, as a view into the text, in a hash table
-  // (so that a string costs the same however many came before it) with
-  // whether it was found a valid URI. Null once the document holds more of
-  // them than this reader reads: half the runtime's limit (the other half is
-  // left for the names of elements and attributes without a prefix, which in
-  // a document the binder accepts are the library's own) or a tenth of the
-  // dictionary's bytes. libxml2 then reads the document, and refuses it when
-  // it holds more than the runtime allows.
+  // Notes a string that libxml2's path counts among the document's distinct
+  // names and namespace URIs and that the binder does not take from the
+  // library's own names: a declared prefix, a declared namespace URI, the
+  // local name of an attribute with a prefix. Each is kept once per
+  // document, as a view into the text, in a hash table placed by the
+  // process's keyed hash (so that a string costs a few probes however many
+  // came before it, whatever strings the document chose), with whether it
+  // was found a valid URI. Null once the document holds more of them than
+  // this reader reads: half the runtime's limits, in count and in bytes (the
+  // other half is left for the names of elements and attributes without a
+  // prefix, which in a document the binder accepts are the library's own).
+  // libxml2 then reads the document, and refuses it when it holds more than
+  // the runtime allows.
   bool* Note(std::string_view s) {
     if (notedCount_ * 2 >= noted_.size()) GrowNoted();
-    const size_t hash = std::hash<std::string_view>{}(s);
+    const uint64_t hash = KeyedHash(s);
     const size_t mask = noted_.size() - 1;
-    for (size_t i = hash & mask;; i = (i + 1) & mask) {
+    for (size_t i = static_cast<size_t>(hash) & mask;; i = (i + 1) & mask) {
       Noted& n = noted_[i];
       if (n.used) {
         if (n.hash == hash && n.text == s) return &n.validUri;
@@ -243,8 +244,8 @@ class Reader {
       }
       n = Noted{s, hash, false, true};
       ++notedCount_;
-      notedBytes_ += s.size() + 1;
-      if (notedCount_ > kMaxDistinctNames / 2 || notedBytes_ > kMaxNameDictionaryBytes / 10) return nullptr;
+      notedBytes_ += s.size();
+      if (notedCount_ > kMaxDistinctNames / 2 || notedBytes_ > kMaxDistinctNameBytes / 2) return nullptr;
       return &n.validUri;
     }
   }
@@ -255,7 +256,7 @@ class Reader {
     const size_t mask = noted_.size() - 1;
     for (const Noted& n : old) {
       if (!n.used) continue;
-      size_t i = n.hash & mask;
+      size_t i = static_cast<size_t>(n.hash) & mask;
       while (noted_[i].used) i = (i + 1) & mask;
       noted_[i] = n;
     }
@@ -564,7 +565,7 @@ class Reader {
   // The strings noted (see Note): open addressing, grown at half full.
   struct Noted {
     std::string_view text;
-    size_t hash = 0;
+    uint64_t hash = 0;
     bool validUri = false;
     bool used = false;
   };

@@ -3,6 +3,13 @@
 #include <libxml/globals.h>
 #include <libxml/parser.h>
 #include <libxml/xmlerror.h>
+#include <sys/random.h>
+
+#include <bit>
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <random>
 
 #include "xmlbind/Document.hpp"
 #include "xmlbind/Error.hpp"
@@ -45,6 +52,101 @@ std::string Quote(std::string_view value) {
   }
   out.push_back('\'');
   return out;
+}
+
+namespace {
+
+inline void SipRound(uint64_t& v0, uint64_t& v1, uint64_t& v2, uint64_t& v3) noexcept {
+  v0 += v1;
+  v1 = std::rotl(v1, 13);
+  v1 ^= v0;
+  v0 = std::rotl(v0, 32);
+  v2 += v3;
+  v3 = std::rotl(v3, 16);
+  v3 ^= v2;
+  v0 += v3;
+  v3 = std::rotl(v3, 21);
+  v3 ^= v0;
+  v2 += v1;
+  v1 = std::rotl(v1, 17);
+  v1 ^= v2;
+  v2 = std::rotl(v2, 32);
+}
+
+inline uint64_t LoadLittleEndian(const unsigned char* p) noexcept {
+  uint64_t word;
+  std::memcpy(&word, p, sizeof word);
+  if constexpr (std::endian::native == std::endian::big) word = __builtin_bswap64(word);
+  return word;
+}
+
+struct HashKey {
+  uint64_t k0, k1;
+};
+
+// 16 bytes from the kernel's generator; should it fail (no getrandom, a
+// sandbox that forbids it), from std::random_device, and last from the clock
+// and an address, which still differ from one process to the next.
+HashKey NewHashKey() noexcept {
+  uint64_t words[2] = {0, 0};
+  size_t got = 0;
+  auto* bytes = reinterpret_cast<unsigned char*>(words);
+  while (got < sizeof words) {
+    const ssize_t n = getrandom(bytes + got, sizeof words - got, 0);
+    if (n > 0) {
+      got += static_cast<size_t>(n);
+    } else if (n < 0 && errno != EINTR) {
+      break;
+    }
+  }
+  if (got < sizeof words) {
+    try {
+      std::random_device device;
+      for (uint64_t& w : words) w = (static_cast<uint64_t>(device()) << 32) ^ device();
+    } catch (...) {
+      const auto now = static_cast<uint64_t>(std::chrono::high_resolution_clock::now().time_since_epoch().count());
+      words[0] ^= now * 0x9E3779B97F4A7C15ull;
+      words[1] ^= reinterpret_cast<uintptr_t>(&got) * 0xC2B2AE3D27D4EB4Full;
+    }
+  }
+  return {words[0], words[1]};
+}
+
+const HashKey& ProcessHashKey() noexcept {
+  static const HashKey key = NewHashKey();
+  return key;
+}
+
+}  // namespace
+
+uint64_t SipHash24(uint64_t key0, uint64_t key1, const void* data, size_t size) noexcept {
+  uint64_t v0 = key0 ^ 0x736f6d6570736575ull;
+  uint64_t v1 = key1 ^ 0x646f72616e646f6dull;
+  uint64_t v2 = key0 ^ 0x6c7967656e657261ull;
+  uint64_t v3 = key1 ^ 0x7465646279746573ull;
+  const auto* p = static_cast<const unsigned char*>(data);
+  const unsigned char* const whole = p + (size & ~static_cast<size_t>(7));
+  for (; p != whole; p += 8) {
+    const uint64_t m = LoadLittleEndian(p);
+    v3 ^= m;
+    SipRound(v0, v1, v2, v3);
+    SipRound(v0, v1, v2, v3);
+    v0 ^= m;
+  }
+  uint64_t last = static_cast<uint64_t>(size & 0xFF) << 56;
+  for (size_t i = 0; i < (size & 7); ++i) last |= static_cast<uint64_t>(p[i]) << (8 * i);
+  v3 ^= last;
+  SipRound(v0, v1, v2, v3);
+  SipRound(v0, v1, v2, v3);
+  v0 ^= last;
+  v2 ^= 0xFF;
+  for (int i = 0; i < 4; ++i) SipRound(v0, v1, v2, v3);
+  return v0 ^ v1 ^ v2 ^ v3;
+}
+
+uint64_t KeyedHash(const void* data, size_t size) noexcept {
+  const HashKey& key = ProcessHashKey();
+  return SipHash24(key.k0, key.k1, data, size);
 }
 
 void InitLibxml() {

@@ -28,15 +28,27 @@ namespace xmlbind::detail {
 
 inline constexpr std::string_view kXsiNamespace = "http://www.w3.org/2001/XMLSchema-instance";
 
-// libxml2 keeps every distinct name (of elements, attributes, prefixes) and
-// namespace URI of a document in a dictionary whose look-ups slow down as it
-// fills (its table stops growing at a few thousand slots), and that refuses
-// new strings once its pools hold 10,000,000 bytes. A document is refused
-// with more distinct names and URIs than this, or when the dictionary's
-// pools pass that size: far above any real message, and early enough that
-// libxml2 reads such a document in a fraction of a second.
+// A document may hold at most this many distinct names and namespace URIs
+// (of its elements, attributes, namespace declarations and processing
+// instructions), and at most this many bytes of them all together. libxml2
+// keeps each in a dictionary that slows down as it fills; both reading paths
+// refuse a document beyond either limit, far above any real message.
 inline constexpr size_t kMaxDistinctNames = 100000;
-inline constexpr size_t kMaxNameDictionaryBytes = 10000000;
+inline constexpr size_t kMaxDistinctNameBytes = 10000000;
+
+// A hash of bytes keyed with a secret chosen at random once per process
+// (SipHash-2-4). Tables keyed by strings or pointers that a document decides
+// place them by it: without the key nobody can choose entries that all fall
+// in one place, so a look-up takes a few probes whatever the document holds.
+uint64_t KeyedHash(const void* data, size_t size) noexcept;
+inline uint64_t KeyedHash(std::string_view s) noexcept { return KeyedHash(s.data(), s.size()); }
+inline uint64_t KeyedHash(const void* pointer) noexcept {
+  const auto value = reinterpret_cast<uintptr_t>(pointer);
+  return KeyedHash(&value, sizeof value);
+}
+// SipHash-2-4 of data under the 128-bit key given as two little-endian
+// halves; KeyedHash is this under the process's key.
+uint64_t SipHash24(uint64_t key0, uint64_t key1, const void* data, size_t size) noexcept;
 
 inline bool IsAttribute(EntryKind kind) noexcept {
   return kind == EntryKind::SimpleAttribute || kind == EntryKind::EnumAttribute;

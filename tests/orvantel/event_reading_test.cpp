@@ -22,15 +22,15 @@ TEST(EventReading, TheExampleAndItsChangesLoadAsThroughNodes) {
 // Namespace declarations and namespaced attributes that nothing uses, each
 // with a name or URI of its own, put on every value element: a document of
 // tens of thousands of them loads as the plain one, through the strict reader;
-// past half the runtime's limit of distinct names and URIs (or a tenth of
-// libxml2's dictionary bytes) libxml2 reads it, and past the limit both ways
-// refuse it alike. Every case gives the same both ways.
+// past half the runtime's limits of distinct names and URIs (in count or in
+// bytes) libxml2 reads it, and past the limit both ways refuse it alike. Every case gives the same both ways.
 struct DistinctNamesCase {
   const char* name;
   int goodsItems;          // 3: the example document
   int perElement;
   std::function<std::string(size_t)> attribute;  // the n-th put in
-  const char* refusal;     // the error's reason, or null when the document loads
+  const char* refusal;     // the parse error's reason, the start of another error
+                           // ("error ..."), or null when the document loads
 };
 
 void PrintTo(const DistinctNamesCase& c, std::ostream* os) { *os << c.name; }
@@ -56,6 +56,8 @@ TEST_P(DistinctNames, ReadTheSameBothWays) {
     const std::string expected = event_reading::Outcome([&] { return factory->FromXml(plain); });
     ASSERT_EQ(expected.rfind("loaded:", 0), 0u);
     EXPECT_TRUE(outcome == expected) << outcome.substr(0, 500);
+  } else if (std::string_view(c.refusal).starts_with("error ")) {
+    EXPECT_EQ(outcome.rfind(c.refusal, 0), 0u) << outcome;
   } else {
     EXPECT_EQ(outcome.rfind("error 103 [XmlObjectBase] Failed to parse XML\r\nLine ", 0), 0u) << outcome;
     EXPECT_NE(outcome.find(c.refusal), std::string::npos) << outcome;
@@ -88,8 +90,22 @@ INSTANTIATE_TEST_SUITE_P(
                           "The document holds more than 100000 distinct names and namespace URIs"},
         // URIs of 2,000 bytes, one on every value: 1.3 MB of them.
         DistinctNamesCase{"LongURIs", 3, 1, [](size_t n) { return Unused(n, 1, 2000); }, nullptr},
-        // URIs of 4,000 bytes on the values of twelve goods items: 10 MB.
-        DistinctNamesCase{"LongURIsPastTheDictionary", 12, 1, [](size_t n) { return Unused(n, 1, 4000); },
-                          "The distinct names and namespace URIs of the document take more than the 10000000 "
-                          "bytes the parser keeps for them"}),
+        // Attribute names of their own without a prefix, which the binder
+        // refuses: both ways give the same error, and past the limit the
+        // limit's.
+        DistinctNamesCase{"AttributesOfTheirOwnNames", 3, 60,
+                          [](size_t n) { return " a" + std::to_string(n) + "=\"1\""; },
+                          "error 1304 [ReadObject] The element messageSender has the unexpected attribute a1 "
+                          "(line 3)"},
+        DistinctNamesCase{"AttributesPastTheLimit", 12, 60,
+                          [](size_t n) { return " a" + std::to_string(n) + "=\"1\""; },
+                          "The document holds more than 100000 distinct names and namespace URIs"},
+        // URIs of 4,000 bytes on the values of twelve goods items: 9.6 MB,
+        // within the limit of 10,000,000 bytes, which the strict reader
+        // leaves to libxml2.
+        DistinctNamesCase{"LongURIsPastWhatTheStrictReaderTakes", 12, 1, [](size_t n) { return Unused(n, 1, 4000); },
+                          nullptr},
+        // Two on every value: 19 MB.
+        DistinctNamesCase{"LongURIsPastTheLimit", 12, 2, [](size_t n) { return Unused(n, 2, 4000); },
+                          "The distinct names and namespace URIs of the document take more than 10000000 bytes"}),
     [](const testing::TestParamInfo<DistinctNamesCase>& info) { return std::string(info.param.name); });

@@ -248,42 +248,132 @@ TEST(DocumentLimits, AreFarAboveARealMessageAndExact) {
 
 // libxml2 keeps every distinct name and namespace URI in a dictionary whose
 // look-ups slow down as it fills, and which fails once full (with a reason
-// that names something else, such as an empty namespace): a document with
-// more of them than a real message ever holds is refused, saying why.
+// that names something else, such as an empty namespace): a document may
+// hold 100,000 distinct names and URIs of 10,000,000 bytes in all, exactly,
+// whatever their sizes, and one past either limit is refused, saying which.
+// Text and bytes go the same way.
+void ExpectLoadsBothWays(const std::string& document, const char* what) {
+  const Outcome text = LoadText(document);
+  EXPECT_TRUE(text.loaded) << what << ": " << text.reason;
+  const Outcome bytes = LoadBytes(document);
+  EXPECT_TRUE(bytes.loaded) << what << ": " << bytes.reason;
+}
+
+void ExpectRefusedBothWays(const std::string& document, const std::string& reason, const char* what) {
+  for (const Outcome& o : {LoadText(document), LoadBytes(document)}) {
+    EXPECT_FALSE(o.loaded) << what;
+    EXPECT_EQ(o.reason, reason) << what;
+  }
+}
+
+// "urn:<n>:xxx...", length bytes long.
+std::string LongUri(size_t n, size_t length) {
+  std::string uri = "urn:" + std::to_string(n) + ":";
+  if (uri.size() < length) uri.append(length - uri.size(), 'x');
+  return uri;
+}
+
 TEST(DocumentLimits, DistinctNamesAndNamespaceURIs) {
-  auto elements = [](int count) {
+  // <r> and count - 1 distinct empty elements: count distinct names.
+  auto elements = [](int count, const std::string& last = "") {
     std::string s = "<r>";
-    for (int i = 0; i < count; ++i) s += "<n" + std::to_string(i) + "/>";
-    return s + "</r>";
+    for (int i = 1; i < count; ++i) s += "<n" + std::to_string(i) + "/>";
+    return s + last + "</r>";
   };
-  const Outcome within = LoadText(elements(99000));
-  EXPECT_TRUE(within.loaded) << within.reason;
-  const Outcome past = LoadText(elements(101000));
-  EXPECT_FALSE(past.loaded);
-  EXPECT_EQ(past.reason, "Line 1: The document holds more than 100000 distinct names and namespace URIs");
+  const std::string tooMany = "Line 1: The document holds more than 100000 distinct names and namespace URIs";
+  ExpectLoadsBothWays(elements(100000), "100000 element names");
+  ExpectRefusedBothWays(elements(100001), tooMany, "100001 element names");
+  // Every kind of name counts, once: the kind's new names on an element
+  // that adds nothing else, after enough element names to reach 100,000
+  // with them, or to pass it by one.
+  struct Kind {
+    const char* what;
+    std::string last;
+    int adds;  // distinct names it adds
+  };
+  const Kind kinds[] = {
+      {"an attribute name", "<n1 a=''/>", 1},
+      {"a prefix and its URI", "<p:n1 xmlns:p='urn:p'/>", 2},
+      {"a default namespace URI", "<n1 xmlns='urn:d'/>", 1},
+      {"a prefix and URI declared and not used", "<n1 xmlns:q='urn:q'/>", 2},
+      {"the prefix xml, its URI and the attribute's name", "<n1 xml:space='default'/>", 3},
+      {"a processing instruction's target", "<?t?>", 1},
+  };
+  for (const Kind& k : kinds) {
+    ExpectLoadsBothWays(elements(100000 - k.adds, k.last), k.what);
+    ExpectRefusedBothWays(elements(100001 - k.adds, k.last), tooMany, k.what);
+  }
+  // Names repeated count once, the empty namespace URI not at all.
+  std::string repeated = "<r xmlns=''>";
+  for (int i = 0; i < 200000; ++i) repeated += "<n" + std::to_string(i % 100) + " xmlns=''/>";
+  ExpectLoadsBothWays(repeated + "</r>", "repeated names");
 
-  // Names repeated cost nothing and are not counted.
-  std::string repeated = "<r>";
-  for (int i = 0; i < 200000; ++i) repeated += "<n" + std::to_string(i % 100) + "/>";
-  EXPECT_TRUE(LoadText(repeated + "</r>").loaded);
-
-  // Long URIs, each declared on an element of its own.
-  auto uris = [](int count, size_t length) {
+  // Bytes: <r> and <e xmlns:p='...'/> declare r, e and p (3 bytes) and URIs.
+  auto uris = [](const std::vector<size_t>& lengths) {
     std::string s = "<r>\n";
-    for (int i = 0; i < count; ++i) {
-      std::string uri = "urn:" + std::to_string(i) + ":";
-      uri.append(length - uri.size(), 'x');
-      s += "<e xmlns:p='" + uri + "'/>\n";
-    }
+    for (size_t i = 0; i < lengths.size(); ++i) s += "<e xmlns:p='" + LongUri(i, lengths[i]) + "'/>\n";
     return s + "</r>";
   };
-  EXPECT_TRUE(LoadText(uris(500, 4000)).loaded);
-  const Outcome longPast = LoadText(uris(2500, 4000));
-  EXPECT_FALSE(longPast.loaded);
-  EXPECT_NE(longPast.reason.find(": The distinct names and namespace URIs of the document take more than the "
-                                 "10000000 bytes the parser keeps for them"),
-            std::string::npos)
-      << longPast.reason;
+  const std::string tooLong = "The distinct names and namespace URIs of the document take more than 10000000 bytes";
+  std::vector<size_t> exactly(2499, 4000);
+  exactly.push_back(10000000 - 3 - 2499 * 4000);
+  ExpectLoadsBothWays(uris(exactly), "10000000 bytes");
+  ++exactly.back();
+  ExpectRefusedBothWays(uris(exactly), "Line 2501: " + tooLong, "10000001 bytes");
+  // libxml2 alone refused each of these once its string pools passed 10 MB,
+  // with a reason about something else: a URI of 2.6 MB, one of 4.9 MB,
+  // 4.9 and 5.4 MB of 4,000-byte URIs, and 8.25 MB in the pattern of sizes
+  // that leaves the pools emptiest.
+  ExpectLoadsBothWays(uris({2600000}), "a URI of 2,600,000 bytes");
+  ExpectLoadsBothWays(uris({4900000}), "a URI of 4,900,000 bytes");
+  ExpectLoadsBothWays(uris(std::vector<size_t>(1225, 4000)), "1225 URIs of 4,000 bytes");
+  ExpectLoadsBothWays(uris(std::vector<size_t>(1360, 4000)), "1360 URIs of 4,000 bytes");
+  ExpectLoadsBothWays(uris({29470, 109039, 403444, 1492743, 6219962}), "the emptiest pools");
+  // Past the limit in one start tag: libxml2 takes in all its names before
+  // they are counted.
+  std::string oneTag = uris(std::vector<size_t>(1225, 4000));
+  oneTag.insert(oneTag.size() - 4, "<e xmlns:p0='" + LongUri(1225, 2600000) + "' xmlns:p1='" +
+                                       LongUri(1226, 2600000) + "'/>\n");
+  ExpectRefusedBothWays(oneTag, "Line 1227: " + tooLong, "one start tag");
+}
+
+}  // namespace
+
+// The runtime's keyed hash, by which its tables place strings and pointers
+// that a document decides.
+namespace xmlbind::detail {
+uint64_t SipHash24(uint64_t key0, uint64_t key1, const void* data, size_t size) noexcept;
+uint64_t KeyedHash(const void* data, size_t size) noexcept;
+}  // namespace xmlbind::detail
+
+namespace {
+
+TEST(KeyedHash, IsSipHashUnderASecretKey) {
+  // The reference vectors: key 00 01 ... 0f, messages 00 01 ... of 0, 8 and 15 bytes.
+  uint8_t message[15];
+  for (uint8_t i = 0; i < 15; ++i) message[i] = i;
+  const uint64_t k0 = 0x0706050403020100ull, k1 = 0x0f0e0d0c0b0a0908ull;
+  EXPECT_EQ(detail::SipHash24(k0, k1, message, 0), 0x726fdb47dd0e0e31ull);
+  EXPECT_EQ(detail::SipHash24(k0, k1, message, 8), 0x93f5f5799a932462ull);
+  EXPECT_EQ(detail::SipHash24(k0, k1, message, 15), 0xa129ca6149be45e5ull);
+
+  // Strings that all fall in one place of a table of 256 slots under the
+  // standard library's fixed hash spread over it under the keyed one (about
+  // 162 places expected of 256 random ones; 100 or fewer is all but
+  // impossible unless the key is missing).
+  std::vector<std::string> chosen;
+  for (uint64_t k = 0; chosen.size() < 256; ++k) {
+    std::string uri = "urn:x:" + std::to_string(k);
+    if ((std::hash<std::string_view>{}(uri) & 255) == 0) chosen.push_back(std::move(uri));
+  }
+  std::vector<bool> used(256);
+  size_t places = 0;
+  for (const std::string& uri : chosen) {
+    const size_t place = detail::KeyedHash(uri.data(), uri.size()) & 255;
+    if (!used[place]) ++places;
+    used[place] = true;
+  }
+  EXPECT_GT(places, 100u);
 }
 
 TEST(DocumentLimits, ManyElementsJustWithinTheLimitsAreReadQuickly) {
