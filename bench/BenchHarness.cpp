@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "BenchMemory.hpp"
+#include "CollidingUris.hpp"
 #include "UnusedNamespaces.hpp"
 #include "xmlbind/Error.hpp"
 
@@ -43,6 +44,7 @@ constexpr double kTreeTarget = 2.0;              // loaded tree / text
 constexpr double kThreadShare = 0.75;            // N threads >= 0.75 N x one thread
 constexpr double kNamespaceCostTarget = 2.0;     // reading time per byte with unused namespaces / without
 constexpr size_t kNamespaceUris = 40000;         // distinct URIs of the unused namespace declarations
+constexpr double kCollidingCostTarget = 1.5;     // time per byte with URIs chosen to collide / with ordinary ones
 
 using Clock = std::chrono::steady_clock;
 
@@ -510,8 +512,21 @@ int RunAll(int argc, char** argv, const Subject& subject) {
     // of them): reading must cost about as much per byte as reading the plain
     // text, however many distinct URIs came before.
     const std::string declared = example::WithUnusedNamespaces(run.text, options.namespaces, kNamespaceUris);
-    {
-      auto loaded = std::dynamic_pointer_cast<xmlbind::ElementObject>(subject.factory()->FromXml(declared));
+    // The same declarations with URIs chosen so that an unkeyed hash piles
+    // them up in a table placing strings at hash & (size - 1) (see
+    // examples/CollidingUris.hpp): under libstdc++'s std::hash, and under
+    // 64-bit FNV-1a. Whatever the reader's table does, they must read at the
+    // cost of ordinary URIs.
+    const auto findStart = Clock::now();
+    const std::vector<std::string> stdUris = example::UrisCollidingUnderStdHash(kNamespaceUris);
+    const auto findMiddle = Clock::now();
+    const std::vector<std::string> fnvUris = example::UrisCollidingUnderFnv1a(kNamespaceUris);
+    const double findSeconds[] = {std::chrono::duration<double>(findMiddle - findStart).count(),
+                                  std::chrono::duration<double>(Clock::now() - findMiddle).count()};
+    const std::string stdColliding = example::WithUnusedNamespaces(run.text, options.namespaces, stdUris);
+    const std::string fnvColliding = example::WithUnusedNamespaces(run.text, options.namespaces, fnvUris);
+    for (const std::string* text : {&declared, &stdColliding, &fnvColliding}) {
+      auto loaded = std::dynamic_pointer_cast<xmlbind::ElementObject>(subject.factory()->FromXml(*text));
       Check(loaded != nullptr && loaded->ToXml() == run.text,
             "the declaration with unused namespaces does not load as the plain one");
     }
@@ -528,20 +543,33 @@ int RunAll(int argc, char** argv, const Subject& subject) {
                        Check(doc != nullptr, "libxml2 did not parse the document");
                        xmlFreeDoc(doc);
                      }, {}, 0});
+    reads.push_back({run.Name("FromXml") + " (std::hash colliding)",
+                     [&] { Check(factory->FromXml(stdColliding) != nullptr, "no tree"); }, {}, 0});
+    reads.push_back({run.Name("FromXml") + " (FNV-1a colliding)",
+                     [&] { Check(factory->FromXml(fnvColliding) != nullptr, "no tree"); }, {}, 0});
     const int rounds = std::max(3, options.rounds / 3);
     Interleave(reads, rounds);
     std::printf("  unused namespaces: %d on every value element, %zu declarations of %zu distinct URIs, %zu bytes "
                 "of text (%.2f MB); %d rounds:\n",
                 options.namespaces, declarations, std::min(declarations, kNamespaceUris), declared.size(),
                 static_cast<double>(declared.size()) / 1e6, rounds);
-    const double sizes[] = {textBytes, static_cast<double>(declared.size()), static_cast<double>(declared.size())};
+    const double sizes[] = {textBytes, static_cast<double>(declared.size()), static_cast<double>(declared.size()),
+                            static_cast<double>(stdColliding.size()), static_cast<double>(fnvColliding.size())};
     for (size_t k = 0; k < reads.size(); ++k) {
       const double t = Median(reads[k].seconds);
-      std::printf("    %-38s %9.3f ms  %8.1f MB/s\n", reads[k].name.c_str(), t * 1e3, sizes[k] / 1e6 / t);
+      std::printf("    %-42s %9.3f ms  %8.1f MB/s\n", reads[k].name.c_str(), t * 1e3, sizes[k] / 1e6 / t);
     }
+    std::printf("    URIs chosen to collide: %zu bytes of text (%.2f MB) for std::hash, found in %.0f ms (up to %s); "
+                "%zu bytes for FNV-1a, found in %.0f ms (up to %s)\n",
+                stdColliding.size(), static_cast<double>(stdColliding.size()) / 1e6, findSeconds[0] * 1e3,
+                stdUris.back().c_str(), fnvColliding.size(), findSeconds[1] * 1e3, fnvUris.back().c_str());
     judge("read", reads[1].name + " / " + reads[2].name, Median(Ratios(reads[1], reads[2])), kReadTarget, true);
     judge("read", "time per byte, with them / without", Median(Ratios(reads[1], reads[0], sizes[1], sizes[0])),
           kNamespaceCostTarget, true);
+    judge("read", "time per byte, std::hash colliding URIs / ordinary ones",
+          Median(Ratios(reads[3], reads[1], sizes[3], sizes[1])), kCollidingCostTarget, true);
+    judge("read", "time per byte, FNV-1a colliding URIs / ordinary ones",
+          Median(Ratios(reads[4], reads[1], sizes[4], sizes[1])), kCollidingCostTarget, true);
   }
 
   if (options.threads > 0 && subject.threads) {

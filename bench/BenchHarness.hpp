@@ -24,7 +24,11 @@
 // Unused namespaces: the same declaration with --namespaces declarations (4
 // unless said otherwise) of namespaces nothing uses on every value element,
 // for 40,000 distinct URIs taken in turn: FromXml on it against FromXml on
-// the plain text (time per byte) and against xmlReadMemory on it.
+// the plain text (time per byte) and against xmlReadMemory on it. Then the
+// same with the 40,000 URIs chosen so that their hashes collide under
+// libstdc++'s std::hash, and another such set under 64-bit FNV-1a
+// (examples/CollidingUris.hpp): FromXml on each against FromXml with the
+// ordinary URIs (time per byte).
 //
 // Threads (for a subject that asks for them): N threads (8 unless --threads
 // says otherwise), each with its own
@@ -39,7 +43,8 @@
 //             loaded tree <= 2 x text
 //   threads   N threads >= 0.75 N x one thread's documents per second
 //   unused namespaces: FromXml <= xmlReadMemory / 1.5 on that text, and its
-//             time per byte <= 2 x FromXml's on the plain text
+//             time per byte <= 2 x FromXml's on the plain text; with URIs
+//             chosen to collide, time per byte <= 1.5 x with ordinary URIs
 //
 // Allocator: --malloc=host (the default) leaves glibc's malloc as a host has
 // it; --malloc=tuned fixes the threshold for taking memory straight from the

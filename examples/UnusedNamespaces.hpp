@@ -9,6 +9,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace example {
 
@@ -58,6 +59,14 @@ inline std::string UnusedNamespace(size_t n, size_t perElement, size_t uri, size
   return " xmlns:u" + std::to_string((n - 1) % perElement) + "=\"" + value + '"';
 }
 
+// The same declaration of the URI given (written as it stands).
+inline std::string UnusedNamespace(size_t n, size_t perElement, std::string_view uri) {
+  std::string out = " xmlns:u" + std::to_string((n - 1) % perElement) + "=\"";
+  out.append(uri);
+  out += '"';
+  return out;
+}
+
 // perElement namespace declarations on every element that holds no element,
 // under the prefixes u0, u1, ... of each, none used. The URIs are
 // "urn:x-unused:1", "urn:x-unused:2", ... one for each declaration, or, with
@@ -65,6 +74,14 @@ inline std::string UnusedNamespace(size_t n, size_t perElement, size_t uri, size
 inline std::string WithUnusedNamespaces(std::string_view text, int perElement, size_t distinct = 0) {
   return WithAttributesOnValues(text, perElement, [&](size_t n) {
     return UnusedNamespace(n, static_cast<size_t>(perElement), distinct == 0 ? n : (n - 1) % distinct + 1);
+  });
+}
+
+// The same with the URIs given, taken in turn (the document's n-th
+// declaration is of uris[(n - 1) % uris.size()]).
+inline std::string WithUnusedNamespaces(std::string_view text, int perElement, const std::vector<std::string>& uris) {
+  return WithAttributesOnValues(text, perElement, [&](size_t n) {
+    return UnusedNamespace(n, static_cast<size_t>(perElement), uris[(n - 1) % uris.size()]);
   });
 }
 
