@@ -73,11 +73,52 @@ inline void SipRound(uint64_t& v0, uint64_t& v1, uint64_t& v2, uint64_t& v3) noe
   v2 = std::rotl(v2, 32);
 }
 
-inline uint64_t LoadLittleEndian(const unsigned char* p) noexcept {
-  uint64_t word;
-  std::memcpy(&word, p, sizeof word);
-  if constexpr (std::endian::native == std::endian::big) word = __builtin_bswap64(word);
-  return word;
+// SipHash with c rounds a block and d at the end.
+template <int c, int d>
+uint64_t SipHash(uint64_t key0, uint64_t key1, const void* data, size_t size) noexcept {
+  uint64_t v0 = key0 ^ 0x736f6d6570736575ull;
+  uint64_t v1 = key1 ^ 0x646f72616e646f6dull;
+  uint64_t v2 = key0 ^ 0x6c7967656e657261ull;
+  uint64_t v3 = key1 ^ 0x7465646279746573ull;
+  auto word = [](const unsigned char* p, size_t n) {
+    uint64_t w = 0;
+    if (n == 8) {
+      std::memcpy(&w, p, 8);
+      if constexpr (std::endian::native == std::endian::big) w = __builtin_bswap64(w);
+      return w;
+    }
+    for (size_t i = 0; i < n; ++i) w |= static_cast<uint64_t>(p[i]) << (8 * i);
+    return w;
+  };
+  const auto* p = static_cast<const unsigned char*>(data);
+  const unsigned char* const whole = p + (size & ~static_cast<size_t>(7));
+  for (; p != whole; p += 8) {
+    const uint64_t m = word(p, 8);
+    v3 ^= m;
+    for (int i = 0; i < c; ++i) SipRound(v0, v1, v2, v3);
+    v0 ^= m;
+  }
+  // The last bytes, as many as there are, and the length in the top byte.
+  uint64_t last = static_cast<uint64_t>(size & 0xFF) << 56;
+  const size_t left = size & 7;
+  if (left >= 4) {
+    uint32_t low, high;
+    std::memcpy(&low, p, 4);
+    std::memcpy(&high, p + left - 4, 4);
+    if constexpr (std::endian::native == std::endian::big) {
+      low = __builtin_bswap32(low);
+      high = __builtin_bswap32(high);
+    }
+    last |= static_cast<uint64_t>(low) | (static_cast<uint64_t>(high) << (8 * (left - 4)));
+  } else {
+    last |= word(p, left);
+  }
+  v3 ^= last;
+  for (int i = 0; i < c; ++i) SipRound(v0, v1, v2, v3);
+  v0 ^= last;
+  v2 ^= 0xFF;
+  for (int i = 0; i < d; ++i) SipRound(v0, v1, v2, v3);
+  return v0 ^ v1 ^ v2 ^ v3;
 }
 
 struct HashKey {
@@ -120,33 +161,12 @@ const HashKey& ProcessHashKey() noexcept {
 }  // namespace
 
 uint64_t SipHash24(uint64_t key0, uint64_t key1, const void* data, size_t size) noexcept {
-  uint64_t v0 = key0 ^ 0x736f6d6570736575ull;
-  uint64_t v1 = key1 ^ 0x646f72616e646f6dull;
-  uint64_t v2 = key0 ^ 0x6c7967656e657261ull;
-  uint64_t v3 = key1 ^ 0x7465646279746573ull;
-  const auto* p = static_cast<const unsigned char*>(data);
-  const unsigned char* const whole = p + (size & ~static_cast<size_t>(7));
-  for (; p != whole; p += 8) {
-    const uint64_t m = LoadLittleEndian(p);
-    v3 ^= m;
-    SipRound(v0, v1, v2, v3);
-    SipRound(v0, v1, v2, v3);
-    v0 ^= m;
-  }
-  uint64_t last = static_cast<uint64_t>(size & 0xFF) << 56;
-  for (size_t i = 0; i < (size & 7); ++i) last |= static_cast<uint64_t>(p[i]) << (8 * i);
-  v3 ^= last;
-  SipRound(v0, v1, v2, v3);
-  SipRound(v0, v1, v2, v3);
-  v0 ^= last;
-  v2 ^= 0xFF;
-  for (int i = 0; i < 4; ++i) SipRound(v0, v1, v2, v3);
-  return v0 ^ v1 ^ v2 ^ v3;
+  return SipHash<2, 4>(key0, key1, data, size);
 }
 
 uint64_t KeyedHash(const void* data, size_t size) noexcept {
   const HashKey& key = ProcessHashKey();
-  return SipHash24(key.k0, key.k1, data, size);
+  return SipHash<1, 3>(key.k0, key.k1, data, size);
 }
 
 void InitLibxml() {

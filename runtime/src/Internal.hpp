@@ -37,9 +37,10 @@ inline constexpr size_t kMaxDistinctNames = 100000;
 inline constexpr size_t kMaxDistinctNameBytes = 10000000;
 
 // A hash of bytes keyed with a secret chosen at random once per process
-// (SipHash-2-4). Tables keyed by strings or pointers that a document decides
-// place them by it: without the key nobody can choose entries that all fall
-// in one place, so a look-up takes a few probes whatever the document holds.
+// (SipHash-1-3, as the hash tables of Python and Rust use it). Tables keyed
+// by strings or pointers that a document decides place them by it: without
+// the key nobody can choose entries that all fall in one place, so a look-up
+// takes a few probes whatever the document holds.
 uint64_t KeyedHash(const void* data, size_t size) noexcept;
 inline uint64_t KeyedHash(std::string_view s) noexcept { return KeyedHash(s.data(), s.size()); }
 inline uint64_t KeyedHash(const void* pointer) noexcept {
@@ -47,7 +48,8 @@ inline uint64_t KeyedHash(const void* pointer) noexcept {
   return KeyedHash(&value, sizeof value);
 }
 // SipHash-2-4 of data under the 128-bit key given as two little-endian
-// halves; KeyedHash is this under the process's key.
+// halves: the reference form of the function KeyedHash runs with one round a
+// block and three at the end, under the process's key.
 uint64_t SipHash24(uint64_t key0, uint64_t key1, const void* data, size_t size) noexcept;
 
 inline bool IsAttribute(EntryKind kind) noexcept {

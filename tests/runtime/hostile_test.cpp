@@ -349,12 +349,16 @@ uint64_t KeyedHash(const void* data, size_t size) noexcept;
 namespace {
 
 TEST(KeyedHash, IsSipHashUnderASecretKey) {
-  // The reference vectors: key 00 01 ... 0f, messages 00 01 ... of 0, 8 and 15 bytes.
+  // The reference vectors: key 00 01 ... 0f, messages 00 01 ... of 0 to 8
+  // and 15 bytes.
   uint8_t message[15];
   for (uint8_t i = 0; i < 15; ++i) message[i] = i;
   const uint64_t k0 = 0x0706050403020100ull, k1 = 0x0f0e0d0c0b0a0908ull;
-  EXPECT_EQ(detail::SipHash24(k0, k1, message, 0), 0x726fdb47dd0e0e31ull);
-  EXPECT_EQ(detail::SipHash24(k0, k1, message, 8), 0x93f5f5799a932462ull);
+  const uint64_t expected[] = {0x726fdb47dd0e0e31ull, 0x74f839c593dc67fdull, 0x0d6c8009d9a94f5aull,
+                               0x85676696d7fb7e2dull, 0xcf2794e0277187b7ull, 0x18765564cd99a68dull,
+                               0xcbc9466e58fee3ceull, 0xab0200f58b01d137ull, 0x93f5f5799a932462ull};
+  for (size_t size = 0; size < std::size(expected); ++size)
+    EXPECT_EQ(detail::SipHash24(k0, k1, message, size), expected[size]) << size << " bytes";
   EXPECT_EQ(detail::SipHash24(k0, k1, message, 15), 0xa129ca6149be45e5ull);
 
   // Strings that all fall in one place of a table of 256 slots under the
