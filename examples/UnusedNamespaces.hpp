@@ -51,20 +51,21 @@ inline std::string WithAttributesOnValues(std::string_view text, int perElement,
 }
 
 // The n-th unused namespace declaration (from 1) where each element gets
-// perElement of them: " xmlns:u<k>=\"urn:x-unused:<uri>\"" with k counting
-// from 0 on each element, the URI padded with 'x' to at least minLength.
-inline std::string UnusedNamespace(size_t n, size_t perElement, size_t uri, size_t minLength = 0) {
-  std::string value = "urn:x-unused:" + std::to_string(uri);
-  if (value.size() < minLength) value.append(minLength - value.size(), 'x');
-  return " xmlns:u" + std::to_string((n - 1) % perElement) + "=\"" + value + '"';
-}
-
-// The same declaration of the URI given (written as it stands).
+// perElement of them: " xmlns:u<k>=\"<uri>\"" with k counting from 0 on each
+// element, the URI written as it stands.
 inline std::string UnusedNamespace(size_t n, size_t perElement, std::string_view uri) {
   std::string out = " xmlns:u" + std::to_string((n - 1) % perElement) + "=\"";
   out.append(uri);
   out += '"';
   return out;
+}
+
+// The same of the URI "urn:x-unused:<uri>", padded with 'x' to at least
+// minLength.
+inline std::string UnusedNamespace(size_t n, size_t perElement, size_t uri, size_t minLength = 0) {
+  std::string value = "urn:x-unused:" + std::to_string(uri);
+  if (value.size() < minLength) value.append(minLength - value.size(), 'x');
+  return UnusedNamespace(n, perElement, value);
 }
 
 // perElement namespace declarations on every element that holds no element,

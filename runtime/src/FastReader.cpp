@@ -232,12 +232,9 @@ class Reader {
   // prefix, which in a document the binder accepts are the library's own).
   // libxml2 then reads the document, and refuses it when it holds more than
   // the runtime allows.
-  bool* Note(std::string_view s) { return Note(s, KeyedHash(s)); }
-
-  // As Note, with the string's hash (a declaration hashes its prefix and its
-  // URI together, before looking up either, so that the two overlap).
-  bool* Note(std::string_view s, uint64_t hash) {
+  bool* Note(std::string_view s) {
     if (notedCount_ * 2 >= noted_.size()) GrowNoted();
+    const uint64_t hash = KeyedHash(s);
     const size_t mask = noted_.size() - 1;
     for (size_t i = static_cast<size_t>(hash) & mask;; i = (i + 1) & mask) {
       Noted& n = noted_[i];
@@ -266,8 +263,8 @@ class Reader {
   }
 
   // A declared namespace URI: noted, and parsed once per document.
-  bool NoteUri(std::string_view uri, uint64_t hash) {
-    bool* valid = Note(uri, hash);
+  bool NoteUri(std::string_view uri) {
+    bool* valid = Note(uri);
     if (valid == nullptr) return false;
     if (*valid || uri.empty()) return true;
     uriCopy_.assign(uri);
@@ -355,8 +352,7 @@ class Reader {
       const std::string_view declared = isDefault ? std::string_view() : a.local;
       if (isPrefixed && (a.local == "xml" || a.local == "xmlns" || a.value.empty())) return false;
       if (a.value == kXmlNamespace || a.value == kXmlnsNamespace) return false;
-      const uint64_t declaredHash = KeyedHash(declared), uriHash = KeyedHash(a.value);
-      if (Note(declared, declaredHash) == nullptr || !NoteUri(a.value, uriHash)) return false;
+      if (Note(declared) == nullptr || !NoteUri(a.value)) return false;
       for (size_t i = bindingCount; i < bindings_.size(); ++i)
         if (bindings_[i].prefix == declared) return false;  // declared twice
       if (bindings_.size() >= kMaxBindings) return false;
